@@ -1,0 +1,161 @@
+#include "engine/log.h"
+
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "engine/object.h"
+
+namespace engine {
+
+const char* LogTypeName(LogType type) {
+  switch (type) {
+    case LogType::Error: return "Error";
+    case LogType::Assert: return "Assert";
+    case LogType::Warning: return "Warning";
+    case LogType::Log: return "Log";
+    case LogType::Exception: return "Exception";
+  }
+  return "Log";
+}
+
+namespace {
+
+struct Queued {
+  LogType type;
+  std::string message;
+  std::string stack;
+};
+
+struct LogState {
+  std::mutex mutex;
+  bool enabled = true;
+  int nextId = 1;
+  std::map<int, Log::MessageCallback> callbacks;
+  Log::Sink sink;
+  std::deque<Queued> queued;
+  std::thread::id mainThread = std::this_thread::get_id();
+};
+
+LogState& State() {
+  static LogState s;
+  return s;
+}
+
+// A callback that logs again must not recurse without bound: nested lines are written but
+// reach the callbacks only at the outermost level.
+thread_local int t_callbackDepth = 0;
+
+void DefaultSink(LogType type, const std::string& line) {
+  std::fprintf(stderr, "[%s] %s\n", LogTypeName(type), line.c_str());
+}
+
+void RunCallbacks(LogType type, const std::string& message, const std::string& stack) {
+  if (t_callbackDepth > 0) return;
+  std::map<int, Log::MessageCallback> cbs;
+  {
+    std::lock_guard lock(State().mutex);
+    cbs = State().callbacks;
+  }
+  ++t_callbackDepth;
+  for (auto& [id, cb] : cbs) {
+    try {
+      cb(message, stack, type);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "[Exception] log callback failed: %s\n", e.what());
+    } catch (...) {
+      std::fprintf(stderr, "[Exception] log callback failed\n");
+    }
+  }
+  --t_callbackDepth;
+}
+
+}  // namespace
+
+namespace Log {
+
+void Write(LogType type, std::string_view message, std::string_view stack, const Object* context) {
+  auto& s = State();
+  Sink sink;
+  bool onMain;
+  {
+    std::lock_guard lock(s.mutex);
+    if (!s.enabled) return;
+    sink = s.sink;
+    onMain = std::this_thread::get_id() == s.mainThread;
+  }
+  std::string line(message);
+  if (context) line += " (" + context->GetName() + ")";
+  if (sink) sink(type, line); else DefaultSink(type, line);
+  if (onMain) {
+    RunCallbacks(type, std::string(message), std::string(stack));
+  } else {
+    std::lock_guard lock(s.mutex);
+    s.queued.push_back({type, std::string(message), std::string(stack)});
+  }
+}
+
+void Info(std::string_view m, const Object* c) { Write(LogType::Log, m, {}, c); }
+void Warning(std::string_view m, const Object* c) { Write(LogType::Warning, m, {}, c); }
+void Error(std::string_view m, const Object* c) { Write(LogType::Error, m, {}, c); }
+void Assertion(std::string_view m, const Object* c) { Write(LogType::Assert, m, {}, c); }
+void Exception(const std::exception& e, const Object* c) { Write(LogType::Exception, e.what(), {}, c); }
+void Exception(std::string_view m, const Object* c) { Write(LogType::Exception, m, {}, c); }
+
+void SetEnabled(bool enabled) {
+  std::lock_guard lock(State().mutex);
+  State().enabled = enabled;
+}
+
+bool Enabled() {
+  std::lock_guard lock(State().mutex);
+  return State().enabled;
+}
+
+int AddMessageCallback(MessageCallback cb) {
+  std::lock_guard lock(State().mutex);
+  int id = State().nextId++;
+  State().callbacks.emplace(id, std::move(cb));
+  return id;
+}
+
+void RemoveMessageCallback(int id) {
+  std::lock_guard lock(State().mutex);
+  State().callbacks.erase(id);
+}
+
+void ClearMessageCallbacks() {
+  std::lock_guard lock(State().mutex);
+  State().callbacks.clear();
+}
+
+void SetSink(Sink sink) {
+  std::lock_guard lock(State().mutex);
+  State().sink = std::move(sink);
+}
+
+void ResetSink() { SetSink(nullptr); }
+
+void SetMainThread() {
+  std::lock_guard lock(State().mutex);
+  State().mainThread = std::this_thread::get_id();
+}
+
+bool OnMainThread() {
+  std::lock_guard lock(State().mutex);
+  return std::this_thread::get_id() == State().mainThread;
+}
+
+void DeliverQueued() {
+  std::deque<Queued> q;
+  {
+    std::lock_guard lock(State().mutex);
+    q.swap(State().queued);
+  }
+  for (auto& e : q) RunCallbacks(e.type, e.message, e.stack);
+}
+
+}  // namespace Log
+}  // namespace engine

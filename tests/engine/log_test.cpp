@@ -1,0 +1,59 @@
+#include "engine/log.h"
+
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LogCapture {
+  std::vector<std::pair<engine::LogType, std::string>> seen;
+  int id;
+  LogCapture() {
+    engine::Log::SetMainThread();
+    engine::Log::SetSink([](engine::LogType, const std::string&) {});
+    id = engine::Log::AddMessageCallback(
+        [this](const std::string& m, const std::string&, engine::LogType t) { seen.emplace_back(t, m); });
+  }
+  ~LogCapture() {
+    engine::Log::RemoveMessageCallback(id);
+    engine::Log::ResetSink();
+  }
+};
+
+TEST(LogThreaded, CallbacksSeeLinesOfOtherThreadsOnlyAtDelivery) {
+  LogCapture cap;
+  std::thread([] { engine::Log::Error("from worker"); }).join();
+  EXPECT_TRUE(cap.seen.empty());
+  engine::Log::DeliverQueued();
+  ASSERT_EQ(cap.seen.size(), 1u);
+  EXPECT_EQ(cap.seen[0].first, engine::LogType::Error);
+  EXPECT_EQ(cap.seen[0].second, "from worker");
+}
+
+TEST(Log, CallbackThatLogsDoesNotRecurse) {
+  engine::Log::SetMainThread();
+  engine::Log::SetSink([](engine::LogType, const std::string&) {});
+  int calls = 0;
+  int id = engine::Log::AddMessageCallback([&](const std::string&, const std::string&, engine::LogType) {
+    ++calls;
+    engine::Log::Error("again");
+  });
+  engine::Log::Error("first");
+  engine::Log::RemoveMessageCallback(id);
+  engine::Log::ResetSink();
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(Log, SwitchedOffWritesNothing) {
+  LogCapture cap;
+  engine::Log::SetEnabled(false);
+  engine::Log::Error("hidden");
+  engine::Log::SetEnabled(true);
+  EXPECT_TRUE(cap.seen.empty());
+  EXPECT_EQ(static_cast<int>(engine::LogType::Error), 0);
+  EXPECT_EQ(static_cast<int>(engine::LogType::Exception), 4);
+}
+
+}  // namespace
