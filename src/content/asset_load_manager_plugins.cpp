@@ -1,0 +1,35 @@
+#include "content/asset_load_manager_plugins.h"
+
+#include "content/content_settings.h"
+#include "content/update_manager.h"
+
+namespace VOVudu::Update {
+
+namespace {
+std::string& Folder() {
+  static std::string folder;
+  return folder;
+}
+}  // namespace
+
+const std::string& AssetLoadManagerPlugins::DownloadAssetPath() {
+  SetDownloadAssetPath();
+  return Folder();
+}
+
+void AssetLoadManagerPlugins::SetDownloadAssetPath() {
+  if (Folder().empty()) Folder() = ContentSettings::persistentRoot;
+}
+
+std::optional<std::string> AssetLoadManagerPlugins::ChangeAssetPath(std::string_view name) {
+  std::string lower(name);
+  for (auto& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  if (const AssetUpdateInfo* info = UpdateManager::AssetMd5Info().Find(lower)) return info->Md5;
+  return std::nullopt;
+}
+
+void AssetLoadManagerPlugins::Reset() { Folder().clear(); }
+
+}  // namespace VOVudu::Update

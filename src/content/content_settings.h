@@ -1,0 +1,37 @@
+// The start-up values content delivery reads: the asset-name key, the byte offset, the verification
+// mode, the name-map switches, the combined-client answer and the content folders. Start-up writes
+// them on the main thread before any content is touched; pool threads only read them afterwards.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace VOVudu::Update {
+
+struct ContentSettings {
+  // Name scramble key of packaged bundles and of the name map; empty means no scramble.
+  static inline std::string assetNameKey;
+  // Byte offset added to packaged files by the packing tool; 0 means plain files.
+  static inline uint8_t EncryptOffset = 0;
+  // Bundles are loaded from the unscrambled bytes in memory instead of from a plain copy.
+  static inline bool isVerify = false;
+  // The name map decides packaged names instead of the scramble.
+  static inline bool isUseRandomWord = false;
+  // Only the file part of an asset name is replaced by its scrambled form.
+  static inline bool isOnlyObfuAssetName = false;
+  // False on a combined client running a type other than its default (packaged lists do not apply).
+  static inline bool isDefaultCombineClientType = true;
+
+  // The persistent content folder ("…/AssetBundles/Android/", with the client type folder on a
+  // combined client), ending in "/".
+  static inline std::string persistentRoot;
+  // The application package path; the packaged roots are formed from it.
+  static inline std::string packagePath;
+
+  // The packaged content folder as a web-request address: "jar:file://" + package + "!/assets/AssetBundles/Android/".
+  static std::string PackageRootUrl() { return "jar:file://" + packagePath + "!/assets/AssetBundles/Android/"; }
+  // The packaged content folder in the form the bundle loader takes: package + "!assets/AssetBundles/Android/".
+  static std::string PackageBundleRoot() { return packagePath + "!assets/AssetBundles/Android/"; }
+};
+
+}  // namespace VOVudu::Update

@@ -1,0 +1,63 @@
+#include "content/update_manager.h"
+
+#include "content/content_settings.h"
+#include "content/md5_hex.h"
+#include "content/string_encrypt.h"
+#include "engine/log.h"
+
+namespace VOVudu::Update {
+
+AssetInfoTable& UpdateManager::AssetMd5Info() {
+  static AssetInfoTable table;
+  return table;
+}
+
+UpdateManager::UpdateManager() { Instance = this; }
+
+UpdateManager::~UpdateManager() {
+  if (Instance == this) Instance = nullptr;
+}
+
+std::string UpdateManager::GetBasePath(AssetSource sourceType) const {
+  switch (sourceType) {
+    case AssetSource::Cache: return ContentSettings::persistentRoot;
+    case AssetSource::StreamingAssets: return ContentSettings::PackageRootUrl();
+    // The device builds take the Android folder; this frame runs as one.
+    case AssetSource::Online: return ServerPath + "/AssetBundles/Android/";
+    case AssetSource::None: break;
+  }
+  return "";
+}
+
+void UpdateManager::UpdateServerPath() {
+  _localResRootPath = GetBasePath(AssetSource::Cache);
+  _streamResRootPath = GetBasePath(AssetSource::StreamingAssets);
+  _serverResRootPath = GetBasePath(AssetSource::Online);
+  engine::Log::Info("_localResRootPath:" + _localResRootPath);
+  engine::Log::Info("_serverResRootPath:" + _serverResRootPath);
+}
+
+std::string UpdateManager::GetLocalAssetInfoPath() {
+  if (_streamResRootPath.empty()) _streamResRootPath = GetBasePath(AssetSource::StreamingAssets);
+  // The list name goes through the transfer-name hook, which leaves it as it is.
+  return _streamResRootPath + Assets::Plugins::Scripts::StringEncrypt::GetTransferAssetName(AssetInfoFileName);
+}
+
+std::string UpdateManager::GetMd5(const std::string& filePath, int64_t& size) { return Md5OfFile(filePath, &size); }
+
+std::string UpdateManager::GetMd5(std::string_view bytes) { return Md5Hex(bytes); }
+
+std::string UpdateManager::UserMd5(std::string_view str1) { return Md5Hex(str1); }
+
+bool UpdateManager::CheckDataValid(const AssetUpdateInfo& data, const std::string& saveFilePath) {
+  int64_t size = -1;
+  std::string md5 = GetMd5(saveFilePath, size);
+  return !md5.empty() && md5 == data.Md5 && std::to_string(size) == data.Size;
+}
+
+void UpdateManager::AddPackagedList(const AssetInfoTable& list) {
+  auto& table = AssetMd5Info();
+  for (const auto& info : list) table.Add(info);
+}
+
+}  // namespace VOVudu::Update

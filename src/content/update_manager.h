@@ -1,0 +1,69 @@
+// The updater's content roots and list helpers: the three roots (persistent, packaged, server), the
+// asset-list reader, file MD5 and the downloaded-file test, the version comparison, and the
+// process-wide packaged path-to-MD5 table. Main thread, except the static MD5 helpers (any thread).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "content/asset_update_info.h"
+#include "content/version_info.h"
+
+namespace VOVudu::Update {
+
+class UpdateManager {
+ public:
+  enum class AssetSource { None = 0, Online = 1, StreamingAssets = 2, Cache = 3 };
+
+  static constexpr const char* AssetInfoFileName = "version/AssetInfo.json";
+  static constexpr const char* ServerAssetInfoFileName = "version/ServerAssetInfo.json";
+  static constexpr const char* VersionInfoFileName = "version/VersionInfo.json";
+  static constexpr const char* ManifestFileName = "AssetBundles";
+  static constexpr const char* DllFileName = "main.assetbundle";
+
+  // The one updater; set when it is made.
+  static inline UpdateManager* Instance = nullptr;
+  // Packaged path to MD5 (the Md5 of each entry), filled once from the packaged asset list, never
+  // cleared; enumerates in the order it was filled.
+  static AssetInfoTable& AssetMd5Info();
+
+  UpdateManager();
+  ~UpdateManager();
+
+  // The content server's base address (set by start-up before UpdateServerPath).
+  std::string ServerPath;
+
+  std::string GetBasePath(AssetSource sourceType) const;
+  void UpdateServerPath();
+  std::string GetAssetLocalPath(std::string_view path) const { return _localResRootPath + std::string(path); }
+  std::string GetAssetServerPath(std::string_view path) const { return _serverResRootPath + std::string(path); }
+  std::string GetStreamingPath(std::string_view path) const { return _streamResRootPath + std::string(path); }
+  std::string GetLocalAssetInfoPath();
+
+  const std::string& localResRootPath() const { return _localResRootPath; }
+  const std::string& streamResRootPath() const { return _streamResRootPath; }
+  const std::string& serverResRootPath() const { return _serverResRootPath; }
+
+  static AssetInfoTable ParserResVersionList(std::string_view content) { return ParseAssetList(content); }
+  // Lower-case hexadecimal MD5 and byte count of a file; "" and -1 when it is missing.
+  static std::string GetMd5(const std::string& filePath, int64_t& size);
+  static std::string GetMd5(std::string_view bytes);
+  static std::string UserMd5(std::string_view str1);
+  // The file's MD5 equals data.Md5 and its decimal size equals data.Size, both as exact text.
+  static bool CheckDataValid(const AssetUpdateInfo& data, const std::string& saveFilePath);
+  static bool CompareVersion(std::string_view versionStr1, std::string_view versionStr2) {
+    return VOVudu::Update::CompareVersion(versionStr1, versionStr2);
+  }
+
+  // Adds each entry of a packaged asset list to AssetMd5Info unless its path is there already.
+  static void AddPackagedList(const AssetInfoTable& list);
+
+ private:
+  std::string _localResRootPath;
+  std::string _streamResRootPath;
+  std::string _serverResRootPath;
+};
+
+}  // namespace VOVudu::Update

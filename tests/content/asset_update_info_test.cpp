@@ -1,0 +1,113 @@
+#include "content/asset_update_info.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "support/log_lines.h"
+
+using namespace VOVudu::Update;
+using qrva::test::LogLines;
+
+namespace {
+
+TEST(AssetUpdateInfo, WritesTheListWithoutSpacesInMemberOrder) {
+  AssetInfoTable t;
+  t.Add({"b.assetbundle", "12", "0123456789abcdef0123456789abcdef"});
+  t.Add({"version/3-10.json", "7", "ffffffffffffffffffffffffffffffff"});
+  t.Add({"界面/图.assetbundle", "0", "d41d8cd98f00b204e9800998ecf8427e"});
+  EXPECT_EQ(SerializeAssetList(t),
+            R"([{"Path":"b.assetbundle","Size":"12","Md5":"0123456789abcdef0123456789abcdef"},)"
+            R"({"Path":"version/3-10.json","Size":"7","Md5":"ffffffffffffffffffffffffffffffff"},)"
+            R"({"Path":"界面/图.assetbundle","Size":"0","Md5":"d41d8cd98f00b204e9800998ecf8427e"}])");
+  EXPECT_EQ(SerializeAssetList(AssetInfoTable{}), "[]");
+}
+
+TEST(AssetUpdateInfo, ReadsWhatItWritesInOrder) {
+  AssetInfoTable t;
+  for (int i = 0; i < 50; ++i) t.Add({"dir/" + std::to_string(49 - i) + ".ab", std::to_string(i), std::string(32, 'a')});
+  LogLines log;
+  AssetInfoTable back = ParseAssetList(SerializeAssetList(t));
+  ASSERT_EQ(back.size(), t.size());
+  auto a = t.begin();
+  for (auto b = back.begin(); b != back.end(); ++a, ++b) EXPECT_EQ(*a, *b);
+  EXPECT_EQ(log.Count(engine::LogType::Log, "---解析耗时---:"), 1);
+}
+
+TEST(AssetUpdateInfo, FirstOfARepeatedPathWinsAndIsLogged) {
+  LogLines log;
+  auto t = ParseAssetList(R"([{"Path":"a","Size":"1","Md5":"x"},{"Path":"a","Size":"2","Md5":"y"},{"Path":"b","Size":"3","Md5":"z"}])");
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t.Find("a")->Size, "1");
+  EXPECT_EQ(log.Count(engine::LogType::Error, "md5文件有资源重复：a"), 1);
+}
+
+TEST(AssetUpdateInfo, RefusesANumericSizeKeepingWhatCameBefore) {
+  LogLines log;
+  auto t = ParseAssetList(R"([{"Path":"a","Size":"1","Md5":"x"},{"Path":"b","Size":2,"Md5":"y"},{"Path":"c","Size":"3","Md5":"z"}])");
+  EXPECT_EQ(t.size(), 1u);
+  EXPECT_TRUE(t.contains("a"));
+  EXPECT_FALSE(t.contains("b"));
+  EXPECT_EQ(log.Count(engine::LogType::Error, "Size"), 1);
+}
+
+TEST(AssetUpdateInfo, TextsThatAreNotAListGiveAnEmptyOrPartialTable) {
+  struct Row {
+    const char* text;
+    size_t entries;
+    int errors;
+  } rows[] = {
+      {"", 0, 0},
+      {"  \n", 0, 0},
+      {"[]", 0, 0},
+      {"{\"Path\":\"a\"}", 0, 1},
+      {"[{\"Path\":\"a\",\"Size\":\"1\",\"Md5\":\"x\"},", 0, 1},  // truncated download
+      {"not json", 0, 1},
+      {"[{\"Path\":\"a\",\"Size\":\"1\"},{\"Size\":\"2\"},{\"Path\":\"c\"}]", 1, 1},  // entry without "Path"
+      {"[{\"Path\":\"a\"},7]", 1, 1},
+      {"[{\"Path\":\"a\",\"Extra\":[1,2]}]", 1, 0},
+  };
+  for (const auto& r : rows) {
+    LogLines log;
+    auto t = ParseAssetList(r.text);
+    EXPECT_EQ(t.size(), r.entries) << r.text;
+    EXPECT_EQ(log.Count(engine::LogType::Error, ""), r.errors) << r.text;
+  }
+}
+
+TEST(AssetUpdateInfo, EntriesWithUnsafePathsAreSkipped) {
+  const char* bad[] = {"../x", "/abs", "a//b", "a/./b", "a/..", "a\\b", "a/", ".", ""};
+  for (const char* p : bad) {
+    LogLines log;
+    std::string text = "[{\"Path\":" + nlohmann::json(p).dump() + R"(,"Size":"1","Md5":"m"},{"Path":"ok/x.ab","Size":"1","Md5":"m"}])";
+    auto t = ParseAssetList(text);
+    EXPECT_EQ(t.size(), 1u) << p;
+    EXPECT_TRUE(t.contains("ok/x.ab")) << p;
+    EXPECT_EQ(log.Count(engine::LogType::Error, "unsafe path"), 1) << p;
+  }
+  LogLines log;
+  auto t = ParseAssetList(std::string("[{\"Path\":\"a\\u0000b\"}]"));
+  EXPECT_TRUE(t.empty());
+}
+
+TEST(AssetUpdateInfo, ReadErrorsCanBeOrdinaryLines) {
+  LogLines log;
+  auto t = ParseAssetList("[1]", false, true);
+  EXPECT_TRUE(t.empty());
+  EXPECT_EQ(log.Count(engine::LogType::Error, ""), 0);
+  EXPECT_EQ(log.Count(engine::LogType::Log, "not an object"), 1);
+  EXPECT_EQ(log.Count("---解析耗时---"), 0);
+}
+
+TEST(AssetUpdateInfo, TableSetReplacesInPlace) {
+  AssetInfoTable t;
+  t.Add({"a", "1", "x"});
+  t.Add({"b", "2", "y"});
+  EXPECT_FALSE(t.Add({"a", "9", "z"}));
+  t.Set({"a", "3", "w"});
+  t.Set({"c", "4", "v"});
+  EXPECT_EQ(SerializeAssetList(t),
+            R"([{"Path":"a","Size":"3","Md5":"w"},{"Path":"b","Size":"2","Md5":"y"},{"Path":"c","Size":"4","Md5":"v"}])");
+}
+
+}  // namespace

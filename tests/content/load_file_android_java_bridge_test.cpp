@@ -1,0 +1,111 @@
+#include "content/load_file_android_java_bridge.h"
+
+#include <zip.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "content/asset_load_manager_plugins.h"
+#include "content/content_settings.h"
+#include "content/update_manager.h"
+#include "device/load_file_plugin.h"
+#include "support/temp_dir.h"
+
+using VOVudu::Update::AssetLoadManagerPlugins;
+using VOVudu::Update::ContentSettings;
+using qrva::test::TempDir;
+
+namespace {
+
+// A package holding the given entries, each with every byte shifted up by offset.
+std::string MakePackage(const TempDir& dir, const std::vector<std::pair<std::string, std::string>>& files, uint8_t offset) {
+  std::string path = (dir / "app.zip").string();
+  int err = 0;
+  zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  for (const auto& [name, bytes] : files) {
+    auto* copy = static_cast<char*>(malloc(bytes.size() + 1));
+    for (size_t i = 0; i < bytes.size(); ++i) copy[i] = static_cast<char>(static_cast<uint8_t>(bytes[i]) + offset);
+    zip_source_t* src = zip_source_buffer(z, copy, bytes.size(), 1);
+    zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE);
+  }
+  zip_close(z);
+  return path;
+}
+
+struct PackagedFiles : ::testing::Test {
+  TempDir dir;
+  void SetUp() override {
+    ContentSettings::persistentRoot = (dir / "persist/AssetBundles/Android/").string();
+    AssetLoadManagerPlugins::Reset();
+  }
+  void TearDown() override {
+    ContentSettings::persistentRoot.clear();
+    ContentSettings::EncryptOffset = 0;
+    device::LoadFilePlugin::packagePath.clear();
+    AssetLoadManagerPlugins::Reset();
+  }
+  std::string Copy(const std::string& name) { return TempDir::Read(ContentSettings::persistentRoot + name); }
+};
+
+TEST(LoadFileAndroidJavaBridge, ByteOffsetUnscramble) {
+  std::vector<uint8_t> bytes{0x01, 0x00, 0xff, 0x80};
+  LoadFileAndroidJavaBridge::DecryptBytes(bytes, 0);
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{0x01, 0x00, 0xff, 0x80}));
+  LoadFileAndroidJavaBridge::DecryptBytes(bytes, 3);
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{0xfe, 0xfd, 0xfc, 0x7d}));
+}
+
+TEST_F(PackagedFiles, ReadsUnscramblesAndLeavesPlainCopiesOnlyForFilesTheRecompressorSkips) {
+  ContentSettings::EncryptOffset = 7;
+  device::LoadFilePlugin::packagePath = MakePackage(dir,
+                                                    {{"assets/AssetBundles/Android/q1.assetbundle", "lua bytes"},
+                                                     {"assets/AssetBundles/Android/q2", "version ab"},
+                                                     {"assets/AssetBundles/Android/q3", "plain ab"},
+                                                     {"assets/AssetBundles/Android/q4", "other"}},
+                                                    7);
+  auto lua = LoadFileAndroidJavaBridge::SyncLoadStreamingAssestFile("AssetBundles/Android/q1.assetbundle", "luascript.assetbundle");
+  ASSERT_TRUE(lua);
+  EXPECT_EQ(std::string(lua->begin(), lua->end()), "lua bytes");
+  EXPECT_EQ(Copy("luascript.assetbundle"), "lua bytes");
+
+  EXPECT_TRUE(LoadFileAndroidJavaBridge::SyncLoadStreamingAssestFile("AssetBundles/Android/q2", "version/p.ab"));
+  EXPECT_EQ(Copy("version/p.ab"), "version ab");
+
+  auto ab = LoadFileAndroidJavaBridge::SyncLoadStreamingAssestFile("AssetBundles/Android/q3", "ui/main.ab");
+  ASSERT_TRUE(ab);
+  EXPECT_EQ(std::string(ab->begin(), ab->end()), "plain ab");
+  EXPECT_FALSE(std::filesystem::exists(ContentSettings::persistentRoot + "ui/main.ab"));
+
+  // An existing copy is never overwritten.
+  dir.Write("persist/AssetBundles/Android/ui/other.assetbundle", "downloaded");
+  EXPECT_TRUE(LoadFileAndroidJavaBridge::SyncLoadStreamingAssestFile("AssetBundles/Android/q4", "ui/other.assetbundle"));
+  EXPECT_EQ(Copy("ui/other.assetbundle"), "downloaded");
+}
+
+TEST_F(PackagedFiles, AMissingPackagedFileGivesNothingAndWritesNothing) {
+  device::LoadFilePlugin::packagePath = MakePackage(dir, {{"assets/x", "x"}}, 0);
+  EXPECT_FALSE(LoadFileAndroidJavaBridge::SyncLoadStreamingAssestFile("AssetBundles/Android/none", "none.assetbundle"));
+  EXPECT_FALSE(std::filesystem::exists(ContentSettings::persistentRoot + "none.assetbundle"));
+  EXPECT_FALSE(device::LoadFilePlugin::LoadAB("x/../x"));
+  device::LoadFilePlugin::packagePath = (dir / "no-package.zip").string();
+  EXPECT_FALSE(device::LoadFilePlugin::LoadAB("x"));
+}
+
+TEST_F(PackagedFiles, DownloadFolderIsFixedAtFirstRead) {
+  EXPECT_EQ(AssetLoadManagerPlugins::DownloadAssetPath(), ContentSettings::persistentRoot);
+  std::string first = ContentSettings::persistentRoot;
+  ContentSettings::persistentRoot = "/elsewhere/";
+  EXPECT_EQ(AssetLoadManagerPlugins::DownloadAssetPath(), first);
+}
+
+TEST(AssetLoadManagerPlugins, ChangeAssetPathLowerCasesTheName) {
+  auto& table = VOVudu::Update::UpdateManager::AssetMd5Info();
+  table.Clear();
+  table.Add({"ui/main.assetbundle", "1", "m1"});
+  EXPECT_EQ(AssetLoadManagerPlugins::ChangeAssetPath("UI/Main.AssetBundle"), "m1");
+  EXPECT_EQ(AssetLoadManagerPlugins::ChangeAssetPath("ui/none"), std::nullopt);
+  table.Clear();
+}
+
+}  // namespace

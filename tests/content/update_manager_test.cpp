@@ -1,0 +1,72 @@
+#include "content/update_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "content/content_settings.h"
+#include "support/log_lines.h"
+#include "support/temp_dir.h"
+
+using namespace VOVudu::Update;
+
+namespace {
+
+TEST(UpdateManager, CheckDataValidComparesMd5AndSizeAsExactText) {
+  qrva::test::TempDir dir;
+  auto file = dir.Write("a.ab", "hello").string();
+  const std::string md5 = "5d41402abc4b2a76b9719d911017c592";
+  struct Row {
+    std::string size, md5;
+    bool valid;
+  } rows[] = {
+      {"5", md5, true},       {"05", md5, false}, {" 5", md5, false}, {"5 ", md5, false},
+      {"6", md5, false},      {"5", "5D41402ABC4B2A76B9719D911017C592", false},
+      {"5", "", false},
+  };
+  for (const auto& r : rows) EXPECT_EQ(UpdateManager::CheckDataValid({"a.ab", r.size, r.md5}, file), r.valid) << r.size << " " << r.md5;
+  EXPECT_FALSE(UpdateManager::CheckDataValid({"x", "-1", ""}, (dir / "missing").string()));
+}
+
+TEST(UpdateManager, Md5OfFilesTextsAndBytes) {
+  qrva::test::TempDir dir;
+  int64_t size = 0;
+  EXPECT_EQ(UpdateManager::GetMd5((dir / "missing").string(), size), "");
+  EXPECT_EQ(size, -1);
+  EXPECT_EQ(UpdateManager::GetMd5(dir.Write("e", "").string(), size), "d41d8cd98f00b204e9800998ecf8427e");
+  EXPECT_EQ(size, 0);
+  std::string big(3 << 20, 'q');
+  EXPECT_EQ(UpdateManager::GetMd5(dir.Write("big", big).string(), size), UpdateManager::GetMd5(big));
+  EXPECT_EQ(size, 3 << 20);
+  EXPECT_EQ(UpdateManager::UserMd5("石桥"), UpdateManager::GetMd5(std::string_view("石桥")));
+  EXPECT_EQ(UpdateManager::UserMd5("abc"), "900150983cd24fb0d6963f7d28e17f72");
+}
+
+TEST(UpdateManager, RootsFromTheSettings) {
+  ContentSettings::persistentRoot = "/data/p/AssetBundles/Android/";
+  ContentSettings::packagePath = "/apps/game.zip";
+  qrva::test::LogLines log;
+  UpdateManager m;
+  EXPECT_EQ(UpdateManager::Instance, &m);
+  m.ServerPath = "http://127.0.0.1:8000";
+  EXPECT_EQ(m.GetLocalAssetInfoPath(), "jar:file:///apps/game.zip!/assets/AssetBundles/Android/version/AssetInfo.json");
+  m.UpdateServerPath();
+  EXPECT_EQ(m.GetAssetLocalPath("a.ab"), "/data/p/AssetBundles/Android/a.ab");
+  EXPECT_EQ(m.GetAssetServerPath("a.ab"), "http://127.0.0.1:8000/AssetBundles/Android/a.ab");
+  EXPECT_EQ(m.GetStreamingPath("a.ab"), "jar:file:///apps/game.zip!/assets/AssetBundles/Android/a.ab");
+  EXPECT_EQ(m.GetBasePath(UpdateManager::AssetSource::None), "");
+  EXPECT_EQ(log.Count("_localResRootPath:/data/p/AssetBundles/Android/"), 1);
+  EXPECT_EQ(log.Count("_serverResRootPath:http://127.0.0.1:8000/AssetBundles/Android/"), 1);
+  ContentSettings::persistentRoot.clear();
+  ContentSettings::packagePath.clear();
+}
+
+TEST(UpdateManager, PackagedTableKeepsTheEarlierMd5OfAPath) {
+  auto& table = UpdateManager::AssetMd5Info();
+  table.Clear();
+  table.Add({"a.assetbundle", "1", "early"});
+  UpdateManager::AddPackagedList(ParseAssetList(R"([{"Path":"a.assetbundle","Size":"1","Md5":"late"},{"Path":"b","Size":"2","Md5":"m"}])"));
+  EXPECT_EQ(table.Find("a.assetbundle")->Md5, "early");
+  EXPECT_EQ(table.Find("b")->Md5, "m");
+  table.Clear();
+}
+
+}  // namespace
