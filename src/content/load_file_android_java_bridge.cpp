@@ -6,12 +6,16 @@
 #include "content/asset_load_manager_plugins.h"
 #include "content/content_settings.h"
 #include "content/file_utils.h"
+#include "device/java_bridge.h"
 #include "device/load_file_plugin.h"
 
 std::optional<std::vector<uint8_t>> LoadFileAndroidJavaBridge::SyncLoadStreamingAssestFile(const std::string& name,
                                                                                           const std::string& assetName) {
-  auto bytes = device::LoadFilePlugin::LoadAB(name);
-  if (!bytes || bytes->empty()) return std::nullopt;
+  device::LoadFilePlugin::EnsureRegistered();
+  device::AndroidJavaClass plugin(device::LoadFilePlugin::ClassName);
+  device::JavaValue answer = plugin.CallStatic<device::JavaValue>("LoadAB", name);
+  if (answer.IsNull() || answer.AsBytes().empty()) return std::nullopt;
+  std::optional<std::vector<uint8_t>> bytes = answer.AsBytes();
   DecryptBytes(*bytes, VOVudu::Update::ContentSettings::EncryptOffset);
   WriteFile(assetName, *bytes);
   return bytes;

@@ -2,7 +2,25 @@
 
 #include <zip.h>
 
+#include "device/java_bridge.h"
+
 namespace device {
+
+void LoadFilePlugin::Register() {
+  auto cls = std::make_shared<JavaClass>(ClassName);
+  cls->SetStaticMethod("LoadAB", [](const JavaArgs& args) -> JavaValue {
+    if (args.size() != 1) throw AndroidJavaException("java.lang.IllegalArgumentException", "LoadAB(String path)");
+    auto path = args[0].AsOptionalString();
+    auto bytes = path ? LoadAB(*path) : std::nullopt;
+    if (!bytes) return JavaValue::Null();
+    return JavaValue(std::move(*bytes));
+  });
+  JavaRuntime::RegisterClass(std::move(cls));
+}
+
+void LoadFilePlugin::EnsureRegistered() {
+  if (!JavaRuntime::FindClass(ClassName)) Register();
+}
 
 std::optional<std::vector<uint8_t>> LoadFilePlugin::LoadAB(const std::string& path) {
   if (packagePath.empty() || path.empty()) return std::nullopt;

@@ -1,5 +1,6 @@
-// Stand-in for the Android file plugin "com.vorel.qrva.LoadFile": LoadAB(path) returns the bytes of
-// "assets/" + path inside the application package, or none when it cannot be read. Main thread.
+// The Java side of the Android file plugin "com.vorel.qrva.LoadFile": its static LoadAB(path) returns
+// the bytes of "assets/" + path inside the application package as a byte array, or null when the
+// file cannot be read. Registered on the Java-bridge stand-in; called on the main thread.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,12 @@ class LoadFilePlugin {
   // The application package (a zip archive); the host sets it at start.
   static inline std::string packagePath;
 
+  // Makes the class known to the Java bridge (replacing an earlier registration).
+  static void Register();
+  // Registers the class unless the bridge knows it already (it is always there on the phone).
+  static void EnsureRegistered();
+
+  // What LoadAB answers.
   static std::optional<std::vector<uint8_t>> LoadAB(const std::string& path);
 };
 

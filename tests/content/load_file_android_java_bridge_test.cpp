@@ -9,6 +9,7 @@
 #include "content/asset_load_manager_plugins.h"
 #include "content/content_settings.h"
 #include "content/update_manager.h"
+#include "device/java_bridge.h"
 #include "device/load_file_plugin.h"
 #include "support/temp_dir.h"
 
@@ -90,6 +91,28 @@ TEST_F(PackagedFiles, AMissingPackagedFileGivesNothingAndWritesNothing) {
   EXPECT_FALSE(device::LoadFilePlugin::LoadAB("x/../x"));
   device::LoadFilePlugin::packagePath = (dir / "no-package.zip").string();
   EXPECT_FALSE(device::LoadFilePlugin::LoadAB("x"));
+}
+
+TEST_F(PackagedFiles, ReadsGoThroughTheJavaPlugin) {
+  device::LoadFilePlugin::packagePath = MakePackage(dir, {{"assets/AssetBundles/Android/a.bin", "abc"}}, 0);
+  device::JavaRuntime::Reset();
+  device::LoadFilePlugin::Register();
+  device::AndroidJavaClass plugin("com.vorel.qrva.LoadFile");
+  EXPECT_EQ(plugin.CallStatic<device::JavaValue>("LoadAB", std::string("AssetBundles/Android/a.bin")),
+            device::JavaValue(device::JavaValue::Bytes{'a', 'b', 'c'}));
+  EXPECT_TRUE(plugin.CallStatic<device::JavaValue>("LoadAB", std::string("AssetBundles/Android/none")).IsNull());
+
+  // A scripted Java side answers instead of the package.
+  auto cls = std::make_shared<device::JavaClass>("com.vorel.qrva.LoadFile");
+  cls->SetStaticMethod("LoadAB", [](const device::JavaArgs& args) -> device::JavaValue {
+    EXPECT_EQ(args.at(0).AsString(), "AssetBundles/Android/x.ab");
+    return device::JavaValue(device::JavaValue::Bytes{5, 6});
+  });
+  device::JavaRuntime::RegisterClass(cls);
+  ContentSettings::EncryptOffset = 5;
+  auto bytes = LoadFileAndroidJavaBridge::SyncLoadStreamingAssestFile("AssetBundles/Android/x.ab", "x.ab");
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{0, 1}));
+  device::JavaRuntime::Reset();
 }
 
 TEST_F(PackagedFiles, DownloadFolderIsFixedAtFirstRead) {
