@@ -1,0 +1,662 @@
+#include "engine/web_request.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <stdexcept>
+
+#include "engine/log.h"
+#include "engine/main_thread.h"
+#include "engine/package.h"
+
+namespace engine {
+
+// What the worker thread and the main thread share for one transfer. Fields above the atomics are
+// fixed before the worker starts; the result fields are written by the worker before it posts its
+// completion and read on the main thread by that completion (the post queue orders the two).
+struct WebTransfer {
+  std::string url;
+  std::string method;
+  std::string body;
+  bool hasBody = false;
+  std::vector<std::pair<std::string, std::string>> headers;
+  int timeout = 0;
+  DownloadHandler::Kind kind = DownloadHandler::Kind::Buffer;
+  std::string filePath;
+  bool removeFileOnAbort = false;
+  std::weak_ptr<WebRequest> owner;
+
+  std::atomic<bool> abort{false};
+  std::atomic<uint64_t> downloaded{0};
+  std::atomic<uint64_t> uploaded{0};
+  std::atomic<uint64_t> uploadTotal{0};
+  std::atomic<int64_t> contentLength{-1};
+  std::atomic<long> responseCode{0};
+
+  WebRequest::Result result = WebRequest::Result::InProgress;
+  std::string error;
+  std::string buffer;
+  std::map<std::string, std::string> responseHeaders;
+  std::string statusLine;
+  std::FILE* file = nullptr;
+  bool fileFailed = false;
+
+  // The scripted handler's chunks on their way to the main thread.
+  std::mutex mutex;
+  std::condition_variable cv;
+  std::deque<std::string> chunks;
+  size_t pending = 0;
+  bool pumpPosted = false;
+  CURLM* multi = nullptr;  // while curl runs, so that an abort can wake it
+
+  static void PostPump(const std::weak_ptr<WebRequest>& owner) {
+    MainThread::Post([owner] {
+      if (auto r = owner.lock()) r->PumpScriptOnMain();
+    });
+  }
+  static void PostComplete(const std::weak_ptr<WebRequest>& owner) {
+    MainThread::Post([owner] {
+      if (auto r = owner.lock()) r->OnCompleteOnMain();
+    });
+  }
+
+  void Wake() {
+    std::lock_guard lock(mutex);
+    if (multi) curl_multi_wakeup(multi);
+    cv.notify_all();
+  }
+};
+
+namespace {
+
+// A scripted handler that falls this far behind holds up the worker until the main thread catches up.
+constexpr size_t kMaxPendingScriptBytes = 8u << 20;
+constexpr size_t kLocalChunk = 64u << 10;
+
+std::string Lower(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string Trim(std::string s) {
+  while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
+  size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  return s.substr(i);
+}
+
+// Worker side: hands received bytes to the handler's sink. False stops the transfer.
+bool Deliver(WebTransfer& t, const char* data, size_t n) {
+  if (t.abort.load()) return false;
+  t.downloaded.fetch_add(n);
+  switch (t.kind) {
+    case DownloadHandler::Kind::Buffer:
+      t.buffer.append(data, n);
+      return true;
+    case DownloadHandler::Kind::File:
+      if (!t.file || std::fwrite(data, 1, n, t.file) != n) {
+        t.fileFailed = true;
+        return false;
+      }
+      return true;
+    case DownloadHandler::Kind::Script: {
+      std::unique_lock lock(t.mutex);
+      t.cv.wait(lock, [&] { return t.pending < kMaxPendingScriptBytes || t.abort.load(); });
+      if (t.abort.load()) return false;
+      t.chunks.emplace_back(data, n);
+      t.pending += n;
+      if (!t.pumpPosted) {
+        t.pumpPosted = true;
+        lock.unlock();
+        WebTransfer::PostPump(t.owner);
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+bool OpenFileSink(WebTransfer& t) {
+  if (t.kind != DownloadHandler::Kind::File) return true;
+  std::error_code ec;
+  std::filesystem::path p(t.filePath);
+  if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+  t.file = std::fopen(t.filePath.c_str(), "wb");
+  if (!t.file) {
+    t.result = WebRequest::Result::DataProcessingError;
+    t.error = "Cannot create file " + t.filePath;
+    return false;
+  }
+  return true;
+}
+
+void CloseFileSink(WebTransfer& t) {
+  if (t.file) {
+    if (std::fclose(t.file) != 0) t.fileFailed = true;
+    t.file = nullptr;
+  }
+  if (t.kind == DownloadHandler::Kind::File && t.abort.load() && t.removeFileOnAbort) {
+    std::error_code ec;
+    std::filesystem::remove(t.filePath, ec);
+  }
+}
+
+void RunLocal(WebTransfer& t, const std::string& bytesOrEmpty, bool fromPackage, const std::string& path) {
+  if (fromPackage) {
+    t.contentLength.store(static_cast<int64_t>(bytesOrEmpty.size()));
+    t.responseCode.store(200);
+    for (size_t off = 0; off < bytesOrEmpty.size(); off += kLocalChunk) {
+      size_t n = std::min(kLocalChunk, bytesOrEmpty.size() - off);
+      if (!Deliver(t, bytesOrEmpty.data() + off, n)) return;
+    }
+    t.result = WebRequest::Result::Success;
+    return;
+  }
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    t.result = WebRequest::Result::ConnectionError;
+    t.error = "Cannot read " + path + ": is a folder";
+    return;
+  }
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    t.result = WebRequest::Result::ConnectionError;
+    t.error = "Cannot read " + path + ": no such file";
+    return;
+  }
+  auto size = std::filesystem::file_size(path, ec);
+  if (!ec) t.contentLength.store(static_cast<int64_t>(size));
+  t.responseCode.store(200);
+  std::string chunk(kLocalChunk, '\0');
+  bool ok = true;
+  while (true) {
+    size_t n = std::fread(chunk.data(), 1, chunk.size(), f);
+    if (n > 0 && !Deliver(t, chunk.data(), n)) {
+      ok = false;
+      break;
+    }
+    if (n < chunk.size()) {
+      if (std::ferror(f)) {
+        t.result = WebRequest::Result::ConnectionError;
+        t.error = "Cannot read " + path;
+        ok = false;
+      }
+      break;
+    }
+  }
+  std::fclose(f);
+  if (ok) t.result = WebRequest::Result::Success;
+}
+
+size_t CurlWrite(char* data, size_t size, size_t nmemb, void* user) {
+  auto& t = *static_cast<WebTransfer*>(user);
+  size_t n = size * nmemb;
+  return Deliver(t, data, n) ? n : 0;
+}
+
+size_t CurlHeader(char* data, size_t size, size_t nmemb, void* user) {
+  auto& t = *static_cast<WebTransfer*>(user);
+  size_t n = size * nmemb;
+  std::string line(data, n);
+  if (line.rfind("HTTP/", 0) == 0) {
+    // A new status line (after a redirect or a 100 Continue) starts a new set of headers.
+    t.statusLine = Trim(line);
+    t.responseHeaders.clear();
+    t.contentLength.store(-1);
+    auto sp = t.statusLine.find(' ');
+    if (sp != std::string::npos) t.responseCode.store(std::strtol(t.statusLine.c_str() + sp + 1, nullptr, 10));
+    return n;
+  }
+  auto colon = line.find(':');
+  if (colon == std::string::npos) return n;
+  std::string name = Trim(line.substr(0, colon));
+  std::string value = Trim(line.substr(colon + 1));
+  if (Lower(name) == "content-length") {
+    char* end = nullptr;
+    long long len = std::strtoll(value.c_str(), &end, 10);
+    if (end && *end == '\0' && len >= 0) t.contentLength.store(len);
+  }
+  auto& slot = t.responseHeaders[name];
+  slot = slot.empty() ? value : slot + ", " + value;
+  return n;
+}
+
+int CurlProgress(void* user, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t ulnow) {
+  auto& t = *static_cast<WebTransfer*>(user);
+  t.uploaded.store(static_cast<uint64_t>(ulnow));
+  if (ultotal > 0) t.uploadTotal.store(static_cast<uint64_t>(ultotal));
+  return t.abort.load() ? 1 : 0;
+}
+
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+void RunHttp(WebTransfer& t) {
+  CURL* easy = curl_easy_init();
+  if (!easy) {
+    t.result = WebRequest::Result::ConnectionError;
+    t.error = "Cannot start the transfer";
+    return;
+  }
+  char errbuf[CURL_ERROR_SIZE] = {0};
+  curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errbuf);
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 32L);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, CurlWrite);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, CurlHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, CurlProgress);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
+  if (t.timeout > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(t.timeout) * 1000L);
+
+  if (t.method == "POST") {
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+  } else if (t.method == "HEAD") {
+    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+  } else if (t.method != "GET") {
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, t.method.c_str());
+  }
+  if (t.hasBody || t.method == "POST") {
+    // The body lives in the transfer for as long as curl runs, so it is not copied.
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.body.data());
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+    t.uploadTotal.store(t.body.size());
+  }
+  curl_slist* headers = nullptr;
+  for (auto& [name, value] : t.headers) headers = curl_slist_append(headers, (name + ": " + value).c_str());
+  // curl would otherwise wait for a "100 Continue" before larger bodies.
+  headers = curl_slist_append(headers, "Expect:");
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+
+  CURLM* multi = curl_multi_init();
+  curl_multi_add_handle(multi, easy);
+  {
+    std::lock_guard lock(t.mutex);
+    t.multi = multi;
+  }
+  CURLcode code = CURLE_OK;
+  bool finished = false;
+  while (!t.abort.load()) {
+    int running = 0;
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      code = CURLE_FAILED_INIT;
+      finished = true;
+      break;
+    }
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+      if (msg->msg == CURLMSG_DONE) {
+        code = msg->data.result;
+        finished = true;
+      }
+    }
+    if (finished || running == 0) break;
+    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+  }
+  {
+    std::lock_guard lock(t.mutex);
+    t.multi = nullptr;
+  }
+  long status = 0;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  curl_multi_remove_handle(multi, easy);
+  curl_multi_cleanup(multi);
+  curl_easy_cleanup(easy);
+  curl_slist_free_all(headers);
+
+  if (t.abort.load()) return;
+  t.responseCode.store(status);
+  if (!finished) {
+    t.result = WebRequest::Result::ConnectionError;
+    t.error = "Transfer ended unexpectedly";
+  } else if (code == CURLE_OK) {
+    if (status >= 400) {
+      t.result = WebRequest::Result::ProtocolError;
+      t.error = t.statusLine.empty() ? "HTTP error " + std::to_string(status) : t.statusLine;
+    } else {
+      t.result = WebRequest::Result::Success;
+    }
+  } else if (code == CURLE_OPERATION_TIMEDOUT) {
+    t.result = WebRequest::Result::ConnectionError;
+    t.error = "Request timeout";
+  } else if (code == CURLE_WRITE_ERROR && t.fileFailed) {
+    t.result = WebRequest::Result::DataProcessingError;
+    t.error = "Cannot write file " + t.filePath;
+  } else {
+    t.result = WebRequest::Result::ConnectionError;
+    t.error = errbuf[0] ? std::string(errbuf) : std::string(curl_easy_strerror(code));
+  }
+}
+
+void RunTransfer(const std::shared_ptr<WebTransfer>& tp) {
+  auto& t = *tp;
+  constexpr std::string_view kFile = "file://";
+  if (OpenFileSink(t)) {
+    std::string_view url(t.url);
+    if (url.substr(0, kFile.size()) == kFile) {
+      RunLocal(t, {}, false, std::string(url.substr(kFile.size())));
+    } else if (Package::ParseAddress(url)) {
+      std::string bytes, error;
+      if (ReadPackageAddress(url, bytes, &error)) {
+        RunLocal(t, bytes, true, {});
+      } else {
+        t.result = WebRequest::Result::ConnectionError;
+        t.error = "Cannot read " + t.url + ": " + error;
+      }
+    } else if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) {
+      RunHttp(t);
+    } else {
+      t.result = WebRequest::Result::ConnectionError;
+      t.error = "Unsupported address " + t.url;
+    }
+    if (t.fileFailed && !t.abort.load()) {
+      t.result = WebRequest::Result::DataProcessingError;
+      t.error = "Cannot write file " + t.filePath;
+    }
+  }
+  CloseFileSink(t);
+  if (t.fileFailed && !t.abort.load() && t.result == WebRequest::Result::Success) {
+    t.result = WebRequest::Result::DataProcessingError;
+    t.error = "Cannot write file " + t.filePath;
+  }
+  if (t.result == WebRequest::Result::InProgress && !t.abort.load()) {
+    t.result = WebRequest::Result::ConnectionError;
+    t.error = "Transfer stopped";
+  }
+  WebTransfer::PostComplete(t.owner);
+}
+
+}  // namespace
+
+// ---- forms ----
+
+std::string UrlEncode(const std::string& text) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out.push_back('%');
+      out.push_back(hex[c >> 4]);
+      out.push_back(hex[c & 15]);
+    }
+  }
+  return out;
+}
+
+void WebForm::AddField(std::string name, std::string value) { fields_.emplace_back(std::move(name), std::move(value)); }
+
+std::string WebForm::Encode() const {
+  std::string out;
+  for (auto& [name, value] : fields_) {
+    if (!out.empty()) out.push_back('&');
+    out += UrlEncode(name);
+    out.push_back('=');
+    out += UrlEncode(value);
+  }
+  return out;
+}
+
+// ---- handlers ----
+
+const std::string& DownloadHandler::data() const {
+  static const std::string empty;
+  return empty;
+}
+
+DownloadHandlerScript::DownloadHandlerScript(size_t size)
+    : DownloadHandler(Kind::Script), own_(std::max<size_t>(size, 1)), buffer_(own_.data()), size_(own_.size()) {}
+
+// ---- operation ----
+
+float WebRequestAsyncOperation::progress() const {
+  if (done_) return 1.0f;
+  return request_ ? request_->downloadProgress() : 0.0f;
+}
+
+void WebRequestAsyncOperation::OnCompleted(CompletedCallback cb) {
+  if (!cb) return;
+  if (done_) {
+    cb(*this);
+    return;
+  }
+  completed_.push_back(std::move(cb));
+}
+
+void WebRequestAsyncOperation::Complete() {
+  if (done_) return;
+  done_ = true;
+  auto cbs = std::move(completed_);
+  completed_.clear();
+  for (auto& cb : cbs) {
+    try {
+      cb(*this);
+    } catch (const std::exception& e) {
+      Log::Exception(e);
+    }
+  }
+}
+
+// ---- request ----
+
+WebRequest::WebRequest(std::string url, std::string method) : url_(std::move(url)), method_(std::move(method)) {}
+
+std::shared_ptr<WebRequest> WebRequest::Create(std::string url, std::string method) {
+  auto r = std::shared_ptr<WebRequest>(new WebRequest(std::move(url), std::move(method)));
+  r->handler_ = std::make_shared<DownloadHandlerBuffer>();
+  return r;
+}
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url) { return Create(std::move(url), "GET"); }
+
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, const WebForm& form) {
+  auto r = Create(std::move(url), "POST");
+  r->SetUploadData(form.Encode(), "application/x-www-form-urlencoded");
+  return r;
+}
+
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, std::string contentType) {
+  auto r = Create(std::move(url), "POST");
+  r->SetUploadData(std::move(body), std::move(contentType));
+  return r;
+}
+
+WebRequest::~WebRequest() { Dispose(); }
+
+void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
+  if (sent_) throw std::logic_error("request headers set after the request was sent");
+  for (auto& h : headers_) {
+    if (Lower(h.first) == Lower(name)) {
+      h.second = value;
+      return;
+    }
+  }
+  headers_.emplace_back(name, value);
+}
+
+void WebRequest::SetUploadData(std::string body, std::string contentType) {
+  if (sent_) throw std::logic_error("upload data set after the request was sent");
+  body_ = std::move(body);
+  hasBody_ = true;
+  bool haveType = std::any_of(headers_.begin(), headers_.end(),
+                              [](auto& h) { return Lower(h.first) == "content-type"; });
+  if (!haveType && !contentType.empty()) headers_.emplace_back("Content-Type", std::move(contentType));
+}
+
+void WebRequest::SetDownloadHandler(std::shared_ptr<DownloadHandler> handler) {
+  if (sent_) throw std::logic_error("download handler set after the request was sent");
+  handler_ = std::move(handler);
+}
+
+std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
+  if (disposed_) throw std::logic_error("web request used after Dispose");
+  if (sent_) throw std::logic_error("web request sent twice");
+  sent_ = true;
+  auto op = std::make_shared<WebRequestAsyncOperation>(shared_from_this());
+  operation_ = op;
+
+  auto t = std::make_shared<WebTransfer>();
+  t->url = url_;
+  t->method = method_;
+  t->body = body_;
+  t->hasBody = hasBody_;
+  t->headers = headers_;
+  t->timeout = timeout;
+  t->owner = weak_from_this();
+  if (handler_) {
+    t->kind = handler_->kind();
+    if (auto* f = dynamic_cast<DownloadHandlerFile*>(handler_.get())) {
+      t->filePath = f->path();
+      t->removeFileOnAbort = f->removeFileOnAbort;
+    }
+  }
+  if (url_.rfind("http://", 0) == 0 || url_.rfind("https://", 0) == 0) InitCurlOnce();
+  transfer_ = t;
+  worker_ = std::thread([t] { RunTransfer(t); });
+  return op;
+}
+
+long WebRequest::responseCode() const {
+  if (isDone() || !transfer_) return responseCode_;
+  return transfer_->responseCode.load();
+}
+
+uint64_t WebRequest::downloadedBytes() const { return transfer_ ? transfer_->downloaded.load() : 0; }
+
+float WebRequest::downloadProgress() const {
+  if (isDone()) return 1.0f;
+  if (!transfer_) return 0.0f;
+  int64_t len = transfer_->contentLength.load();
+  if (len <= 0) return 0.0f;
+  return std::min(1.0f, static_cast<float>(static_cast<double>(transfer_->downloaded.load()) / static_cast<double>(len)));
+}
+
+uint64_t WebRequest::uploadedBytes() const { return transfer_ ? transfer_->uploaded.load() : 0; }
+
+float WebRequest::uploadProgress() const {
+  if (isDone()) return 1.0f;
+  if (!transfer_) return 0.0f;
+  uint64_t total = transfer_->uploadTotal.load();
+  if (total == 0) return 0.0f;
+  return std::min(1.0f, static_cast<float>(static_cast<double>(transfer_->uploaded.load()) / static_cast<double>(total)));
+}
+
+std::string WebRequest::GetResponseHeader(const std::string& name) const {
+  auto want = Lower(name);
+  for (auto& [k, v] : responseHeaders_) {
+    if (Lower(k) == want) return v;
+  }
+  return {};
+}
+
+void WebRequest::Finish(Result result, std::string error) {
+  result_ = result;
+  error_ = std::move(error);
+  if (transfer_) responseCode_ = transfer_->responseCode.load();
+  if (auto op = operation_.lock()) {
+    // Completion callbacks run at a frame boundary, also when the request ends inside a call.
+    MainThread::Post([op] { op->Complete(); });
+  }
+}
+
+void WebRequest::Abort() {
+  if (!sent_ || isDone() || !transfer_) return;
+  transfer_->abort.store(true);
+  transfer_->Wake();
+  Finish(Result::ConnectionError, "Request aborted");
+}
+
+void WebRequest::JoinWorker() {
+  if (worker_.joinable()) worker_.join();
+}
+
+void WebRequest::Dispose() {
+  if (disposed_) return;
+  disposed_ = true;
+  if (transfer_) {
+    if (!isDone()) {
+      transfer_->abort.store(true);
+      transfer_->Wake();
+      result_ = Result::ConnectionError;
+      error_ = "Request aborted";
+    }
+    JoinWorker();
+  }
+  handler_.reset();
+}
+
+void WebRequest::PumpScriptOnMain() {
+  if (!transfer_) return;
+  auto& t = *transfer_;
+  std::deque<std::string> chunks;
+  {
+    std::lock_guard lock(t.mutex);
+    chunks.swap(t.chunks);
+    t.pending = 0;
+    t.pumpPosted = false;
+  }
+  t.cv.notify_all();
+  if (isDone() || disposed_) return;
+  auto* script = dynamic_cast<DownloadHandlerScript*>(handler_.get());
+  if (!script) return;
+  if (!contentLengthDelivered_) {
+    int64_t len = t.contentLength.load();
+    if (len >= 0 || !chunks.empty()) contentLengthDelivered_ = true;
+    if (len >= 0) script->ReceiveContentLength(static_cast<uint64_t>(len));
+  }
+  for (auto& chunk : chunks) {
+    size_t off = 0;
+    while (off < chunk.size()) {
+      size_t n = std::min(script->bufferSize(), chunk.size() - off);
+      std::copy_n(chunk.data() + off, n, script->buffer());
+      off += n;
+      if (!script->ReceiveData(script->buffer(), n)) {
+        t.abort.store(true);
+        t.Wake();
+        Finish(Result::DataProcessingError, "Download handler stopped the transfer");
+        return;
+      }
+    }
+  }
+}
+
+void WebRequest::OnCompleteOnMain() {
+  if (!transfer_ || disposed_) return;
+  if (!isDone() && handler_ && handler_->kind() == DownloadHandler::Kind::Script) PumpScriptOnMain();
+  JoinWorker();
+  if (isDone()) return;  // aborted, or stopped by its handler
+  auto& t = *transfer_;
+  responseHeaders_ = std::move(t.responseHeaders);
+  if (handler_) {
+    if (auto* buf = dynamic_cast<DownloadHandlerBuffer*>(handler_.get())) {
+      buf->OnBufferComplete(std::move(t.buffer));
+    } else if (auto* script = dynamic_cast<DownloadHandlerScript*>(handler_.get())) {
+      if (t.result == Result::Success || t.result == Result::ProtocolError) {
+        if (!contentLengthDelivered_ && t.contentLength.load() >= 0)
+          script->ReceiveContentLength(static_cast<uint64_t>(t.contentLength.load()));
+        contentLengthDelivered_ = true;
+        script->CompleteContent();
+      }
+    }
+  }
+  Finish(t.result, t.error);
+}
+
+}  // namespace engine

@@ -1,0 +1,309 @@
+#include "engine/web_request.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/main_thread.h"
+#include "support/http_server.h"
+#include "support/package_builder.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using engine::DownloadHandlerFile;
+using engine::DownloadHandlerScript;
+using engine::WebForm;
+using engine::WebRequest;
+using qrva::test::HttpServer;
+using qrva::test::TempDir;
+using namespace std::chrono_literals;
+
+// Runs frames (drains of the main-thread queue) until pred holds or the time is up.
+bool PumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit = 5s) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    engine::MainThread::Drain();
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+// Sends and runs frames until the request is done.
+std::shared_ptr<engine::WebRequestAsyncOperation> SendAndWait(const std::shared_ptr<WebRequest>& r,
+                                                             std::chrono::milliseconds limit = 5s) {
+  auto op = r->SendWebRequest();
+  EXPECT_FALSE(op->isDone()) << "completion must wait for a frame boundary";
+  EXPECT_TRUE(PumpUntil([&] { return op->isDone(); }, limit)) << r->url();
+  return op;
+}
+
+class WebRequestThreaded : public ::testing::Test {
+ protected:
+  void TearDown() override { engine::MainThread::Clear(); }
+  HttpServer server;
+};
+
+TEST_F(WebRequestThreaded, GetsTextWithCodeAndByteCount) {
+  server.Serve("/version/VersionInfo.json", R"({"VersionCode":"1.0.0.1"})", "application/json");
+  server.Get("/echo-header", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_header("X-Reply", "yes");
+    res.set_content(req.get_header_value("X-Token"), "text/plain");
+  });
+  server.Start();
+
+  auto r = WebRequest::Get(server.Url("/version/VersionInfo.json"));
+  SendAndWait(r);
+  EXPECT_EQ(r->result(), WebRequest::Result::Success);
+  EXPECT_EQ(r->responseCode(), 200);
+  EXPECT_EQ(r->error(), "");
+  EXPECT_EQ(r->downloadHandler()->text(), R"({"VersionCode":"1.0.0.1"})");
+  EXPECT_EQ(r->downloadedBytes(), 25u);
+  EXPECT_FLOAT_EQ(r->downloadProgress(), 1.0f);
+
+  auto h = WebRequest::Get(server.Url("/echo-header"));
+  h->SetRequestHeader("X-Token", "abc");
+  SendAndWait(h);
+  EXPECT_EQ(h->downloadHandler()->text(), "abc");
+  EXPECT_EQ(h->GetResponseHeader("x-reply"), "yes");
+}
+
+TEST_F(WebRequestThreaded, PostsAnOrderedUrlEncodedForm) {
+  server.Post("/report", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+  server.Start();
+
+  WebForm form;
+  form.AddField("zeta", "1");
+  form.AddField("alpha", "a b&c=d");
+  form.AddField("名", "值");
+  auto r = WebRequest::Post(server.Url("/report"), form);
+  SendAndWait(r);
+  EXPECT_EQ(r->responseCode(), 200);
+  auto reqs = server.Requests();
+  ASSERT_EQ(reqs.size(), 1u);
+  EXPECT_EQ(reqs[0].method, "POST");
+  EXPECT_EQ(reqs[0].body, "zeta=1&alpha=a%20b%26c%3Dd&%E5%90%8D=%E5%80%BC");
+  EXPECT_EQ(reqs[0].headers.find("Content-Type")->second, "application/x-www-form-urlencoded");
+  EXPECT_EQ(reqs[0].params.find("alpha")->second, "a b&c=d");
+}
+
+TEST_F(WebRequestThreaded, PostsRawBytes) {
+  server.Post("/raw", [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "text/plain"); });
+  server.Start();
+  auto r = WebRequest::Post(server.Url("/raw"), std::string("{\"k\":\"v\"}"), "application/json");
+  SendAndWait(r);
+  EXPECT_EQ(r->downloadHandler()->text(), "{\"k\":\"v\"}");
+  EXPECT_EQ(server.Requests().at(0).headers.find("Content-Type")->second, "application/json");
+}
+
+TEST_F(WebRequestThreaded, HttpAndNetworkErrors) {
+  server.Serve("/gone", "missing", "text/plain", 404);
+  server.Start();
+
+  auto notFound = WebRequest::Get(server.Url("/gone"));
+  SendAndWait(notFound);
+  EXPECT_TRUE(notFound->isHttpError());
+  EXPECT_FALSE(notFound->isNetworkError());
+  EXPECT_EQ(notFound->responseCode(), 404);
+  EXPECT_EQ(notFound->error(), "HTTP/1.1 404 Not Found");
+  EXPECT_EQ(notFound->downloadHandler()->text(), "missing");
+
+  auto refused = WebRequest::Get("http://127.0.0.1:" + std::to_string(qrva::test::UnusedLocalPort()) + "/x");
+  SendAndWait(refused);
+  EXPECT_TRUE(refused->isNetworkError());
+  EXPECT_EQ(refused->responseCode(), 0);
+  EXPECT_FALSE(refused->error().empty());
+
+  auto odd = WebRequest::Get("ftp://127.0.0.1/x");
+  SendAndWait(odd);
+  EXPECT_TRUE(odd->isNetworkError());
+}
+
+TEST_F(WebRequestThreaded, TimeOutEndsAStalledTransfer) {
+  server.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+    server.WaitStopping(10s);
+    res.set_content("late", "text/plain");
+  });
+  server.Start();
+  auto r = WebRequest::Get(server.Url("/stall"));
+  r->timeout = 1;
+  auto start = std::chrono::steady_clock::now();
+  SendAndWait(r, 8s);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  EXPECT_TRUE(r->isNetworkError());
+  EXPECT_EQ(r->error(), "Request timeout");
+}
+
+TEST_F(WebRequestThreaded, AbortIsSeenAtOnceAndCallbacksWaitForTheFrame) {
+  server.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+    server.WaitStopping(10s);
+    res.set_content("late", "text/plain");
+  });
+  server.Start();
+  auto r = WebRequest::Get(server.Url("/stall"));
+  auto op = r->SendWebRequest();
+  int calls = 0;
+  op->OnCompleted([&](engine::WebRequestAsyncOperation&) { ++calls; });
+  std::this_thread::sleep_for(50ms);
+  r->Abort();
+  EXPECT_TRUE(r->isDone());
+  EXPECT_EQ(r->error(), "Request aborted");
+  EXPECT_EQ(calls, 0);
+  engine::MainThread::Drain();
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(op->isDone());
+  auto start = std::chrono::steady_clock::now();
+  r->Dispose();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+}
+
+TEST_F(WebRequestThreaded, DisposeOfARunningRequestIsPromptAndCallsNothing) {
+  server.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+    server.WaitStopping(10s);
+    res.set_content("late", "text/plain");
+  });
+  server.Start();
+  int calls = 0;
+  {
+    auto r = WebRequest::Get(server.Url("/stall"));
+    r->SendWebRequest()->OnCompleted([&](engine::WebRequestAsyncOperation&) { ++calls; });
+    std::this_thread::sleep_for(50ms);
+    auto start = std::chrono::steady_clock::now();
+    r->Dispose();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+  }
+  for (int i = 0; i < 5; ++i) engine::MainThread::Drain();
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(WebRequestThreaded, FileHandlerWritesTheBody) {
+  std::string body(300000, '\0');
+  for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 7);
+  server.Serve("/a.ab", body);
+  server.Start();
+  TempDir dir;
+  auto target = dir / "deep/folder/a.ab_Temp";
+  auto r = WebRequest::Get(server.Url("/a.ab"));
+  r->SetDownloadHandler(std::make_shared<DownloadHandlerFile>(target.string()));
+  SendAndWait(r);
+  EXPECT_EQ(r->result(), WebRequest::Result::Success);
+  EXPECT_EQ(TempDir::Read(target), body);
+  EXPECT_EQ(r->downloadedBytes(), body.size());
+  EXPECT_EQ(r->downloadHandler()->text(), "");
+}
+
+TEST_F(WebRequestThreaded, FileHandlerThatCannotWriteFails) {
+  server.Serve("/a", "data");
+  server.Start();
+  TempDir dir;
+  dir.Write("blocker", "a file where a folder should be");
+  auto r = WebRequest::Get(server.Url("/a"));
+  r->SetDownloadHandler(std::make_shared<DownloadHandlerFile>((dir / "blocker/x").string()));
+  SendAndWait(r);
+  EXPECT_EQ(r->result(), WebRequest::Result::DataProcessingError);
+  EXPECT_TRUE(r->isNetworkError());
+}
+
+// Records what a scripted handler sees, and on which thread.
+class RecordingHandler : public DownloadHandlerScript {
+ public:
+  RecordingHandler(uint8_t* buf, size_t n) : DownloadHandlerScript(buf, n) {}
+  bool ReceiveData(const uint8_t* data, size_t length) override {
+    offThread |= std::this_thread::get_id() != main;
+    sameBuffer &= data == buffer();
+    maxChunk = std::max(maxChunk, length);
+    bytes.append(reinterpret_cast<const char*>(data), length);
+    ++calls;
+    return stopAfter == 0 || calls < stopAfter;
+  }
+  void ReceiveContentLength(uint64_t n) override {
+    lengthBeforeData = bytes.empty();
+    length = n;
+  }
+  void CompleteContent() override { ++completes; }
+
+  std::thread::id main = std::this_thread::get_id();
+  bool offThread = false, sameBuffer = true, lengthBeforeData = false;
+  size_t maxChunk = 0, calls = 0, stopAfter = 0;
+  uint64_t length = 0;
+  int completes = 0;
+  std::string bytes;
+};
+
+TEST_F(WebRequestThreaded, ScriptHandlerStreamsThroughTheCallersBuffer) {
+  std::string body(1 << 20, '\0');
+  for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i % 251);
+  server.Serve("/big", body);
+  server.Start();
+  std::vector<uint8_t> buffer(1000);
+  auto h = std::make_shared<RecordingHandler>(buffer.data(), buffer.size());
+  auto r = WebRequest::Get(server.Url("/big"));
+  r->SetDownloadHandler(h);
+  SendAndWait(r);
+  EXPECT_EQ(r->result(), WebRequest::Result::Success);
+  EXPECT_EQ(h->bytes, body);
+  EXPECT_LE(h->maxChunk, 1000u);
+  EXPECT_TRUE(h->sameBuffer);
+  EXPECT_FALSE(h->offThread);
+  EXPECT_TRUE(h->lengthBeforeData);
+  EXPECT_EQ(h->length, body.size());
+  EXPECT_EQ(h->completes, 1);
+}
+
+TEST_F(WebRequestThreaded, ScriptHandlerCanStopTheTransfer) {
+  server.Serve("/big", std::string(1 << 20, 'x'));
+  server.Start();
+  std::vector<uint8_t> buffer(4096);
+  auto h = std::make_shared<RecordingHandler>(buffer.data(), buffer.size());
+  h->stopAfter = 2;
+  auto r = WebRequest::Get(server.Url("/big"));
+  r->SetDownloadHandler(h);
+  SendAndWait(r);
+  EXPECT_EQ(r->result(), WebRequest::Result::DataProcessingError);
+  EXPECT_EQ(h->calls, 2u);
+  EXPECT_EQ(h->completes, 0);
+}
+
+TEST_F(WebRequestThreaded, ReadsLocalFilesAndPackageEntries) {
+  TempDir dir;
+  auto file = dir.Write("AssetBundles/Android/version/AssetInfo.json", "[]");
+  auto pkg = (dir / "app.zip").string();
+  qrva::test::PackageBuilder().Add("assets/config.txt", "{\"Env\":\"dev\"}").Write(pkg);
+
+  struct Row {
+    std::string url;
+    std::string text;
+  } ok[] = {
+      {"file://" + file.string(), "[]"},
+      {"file:///" + file.string(), "[]"},  // "file:///" + an absolute path, as the content roots build it
+      {"jar:file://" + pkg + "!/assets/config.txt", "{\"Env\":\"dev\"}"},
+      {pkg + "!assets/config.txt", "{\"Env\":\"dev\"}"},
+  };
+  for (auto& row : ok) {
+    auto r = WebRequest::Get(row.url);
+    SendAndWait(r);
+    EXPECT_EQ(r->result(), WebRequest::Result::Success) << row.url << " " << r->error();
+    EXPECT_EQ(r->downloadHandler()->text(), row.text) << row.url;
+    EXPECT_EQ(r->responseCode(), 200) << row.url;
+  }
+  for (std::string bad : {"file://" + (dir / "none.json").string(), "jar:file://" + pkg + "!/assets/none.txt",
+                          "jar:file://" + pkg + "!/assets/../config.txt", "file://" + dir.str()}) {
+    auto r = WebRequest::Get(bad);
+    SendAndWait(r);
+    EXPECT_TRUE(r->isNetworkError()) << bad;
+    EXPECT_FALSE(r->error().empty()) << bad;
+    EXPECT_EQ(r->downloadHandler()->text(), "") << bad;
+  }
+}
+
+TEST_F(WebRequestThreaded, SendingTwiceIsAProgrammingFault) {
+  TempDir dir;
+  auto file = dir.Write("a.txt", "a");
+  auto r = WebRequest::Get("file://" + file.string());
+  SendAndWait(r);
+  EXPECT_THROW(r->SendWebRequest(), std::logic_error);
+}
+
+}  // namespace
