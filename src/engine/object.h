@@ -70,4 +70,11 @@ Handle<T> HandleCast(const Handle<U>& h) {
   return Handle<T>(std::dynamic_pointer_cast<T>(h.weak().lock()));
 }
 
+// The handle of an object that lives in a shared_ptr (every engine object does); null stays null.
+template <class T>
+Handle<T> HandleOf(T* obj) {
+  if (!obj) return {};
+  return Handle<T>(std::static_pointer_cast<T>(static_cast<Object*>(obj)->shared_from_this()));
+}
+
 }  // namespace engine
