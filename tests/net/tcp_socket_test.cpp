@@ -1,0 +1,69 @@
+#include "net/tcp_socket.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <gtest/gtest.h>
+
+#include <system_error>
+#include <thread>
+
+#include "support/game_server.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using qrva::test::GameServer;
+
+sockaddr_in Loopback(uint16_t port) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(port);
+  return a;
+}
+
+TcpSocket::ConnectResult Connect(TcpSocket& s, uint16_t port) {
+  sockaddr_in a = Loopback(port);
+  return s.ConnectWithin(reinterpret_cast<sockaddr*>(&a), sizeof a, 3000);
+}
+
+TEST(TcpSocketThreaded, SendToAResetPeerFailsAndMarksTheSocketDisconnected) {
+  GameServer server;
+  TcpSocket s(AF_INET, 16384);
+  ASSERT_EQ(Connect(s, server.port()), TcpSocket::ConnectResult::Connected);
+  ASSERT_TRUE(server.WaitForClients());
+  server.CloseAbortive();
+  std::this_thread::sleep_for(50ms);
+  const uint8_t bytes[4] = {1, 2, 3, 4};
+  EXPECT_THROW(
+      {
+        for (int i = 0; i < 10; ++i) s.SendAll(bytes, sizeof bytes);
+      },
+      std::system_error);
+  EXPECT_FALSE(s.Connected());
+}
+
+TEST(TcpSocketThreaded, OrderlyPeerCloseReadsAsDisconnected) {
+  GameServer server;
+  TcpSocket s(AF_INET, 16384);
+  ASSERT_EQ(Connect(s, server.port()), TcpSocket::ConnectResult::Connected);
+  ASSERT_TRUE(server.WaitForClients());
+  uint8_t buf[16];
+  EXPECT_EQ(s.Receive(buf, sizeof buf), 0u);
+  EXPECT_TRUE(s.Connected()) << "nothing to read is not a close";
+  server.Send("ab");
+  server.CloseOrderly();
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(s.Receive(buf, sizeof buf), 2u);
+  EXPECT_EQ(s.Receive(buf, sizeof buf), 0u);
+  EXPECT_FALSE(s.Connected());
+}
+
+TEST(TcpSocketThreaded, RefusedConnectIsNotAnError) {
+  TcpSocket s(AF_INET, 16384);
+  EXPECT_EQ(Connect(s, GameServer::UnusedPort()), TcpSocket::ConnectResult::Refused);
+  EXPECT_FALSE(s.Connected());
+}
+
+}  // namespace
