@@ -424,36 +424,6 @@ const std::string& DownloadHandler::data() const {
 DownloadHandlerScript::DownloadHandlerScript(size_t size)
     : DownloadHandler(Kind::Script), own_(std::max<size_t>(size, 1)), buffer_(own_.data()), size_(own_.size()) {}
 
-// ---- operation ----
-
-float WebRequestAsyncOperation::progress() const {
-  if (done_) return 1.0f;
-  return request_ ? request_->downloadProgress() : 0.0f;
-}
-
-void WebRequestAsyncOperation::OnCompleted(CompletedCallback cb) {
-  if (!cb) return;
-  if (done_) {
-    cb(*this);
-    return;
-  }
-  completed_.push_back(std::move(cb));
-}
-
-void WebRequestAsyncOperation::Complete() {
-  if (done_) return;
-  done_ = true;
-  auto cbs = std::move(completed_);
-  completed_.clear();
-  for (auto& cb : cbs) {
-    try {
-      cb(*this);
-    } catch (const std::exception& e) {
-      Log::Exception(e);
-    }
-  }
-}
-
 // ---- request ----
 
 WebRequest::WebRequest(std::string url, std::string method) : url_(std::move(url)), method_(std::move(method)) {}
@@ -572,7 +542,7 @@ void WebRequest::Finish(Result result, std::string error) {
   if (transfer_) responseCode_ = transfer_->responseCode.load();
   if (auto op = operation_.lock()) {
     // Completion callbacks run at a frame boundary, also when the request ends inside a call.
-    MainThread::Post([op] { op->Complete(); });
+    MainThread::Post([op] { op->Finish(); });
   }
 }
 

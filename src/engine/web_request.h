@@ -5,13 +5,14 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "engine/async_operation.h"
 
 namespace engine {
 
@@ -110,25 +111,16 @@ class DownloadHandlerScript : public DownloadHandler {
 };
 
 // The operation SendWebRequest returns: done once the request has completed (or was aborted).
-class WebRequestAsyncOperation {
+class WebRequestAsyncOperation : public AsyncOperation {
  public:
-  using CompletedCallback = std::function<void(WebRequestAsyncOperation&)>;
   explicit WebRequestAsyncOperation(std::shared_ptr<WebRequest> request) : request_(std::move(request)) {}
-  WebRequestAsyncOperation(const WebRequestAsyncOperation&) = delete;
-  WebRequestAsyncOperation& operator=(const WebRequestAsyncOperation&) = delete;
-
   const std::shared_ptr<WebRequest>& webRequest() const { return request_; }
-  bool isDone() const { return done_; }
-  float progress() const;
-  void OnCompleted(CompletedCallback cb);
 
  private:
   friend class WebRequest;
-  void Complete();
+  void Finish() { Complete(); }
 
   std::shared_ptr<WebRequest> request_;
-  bool done_ = false;
-  std::vector<CompletedCallback> completed_;
 };
 
 class WebRequest : public std::enable_shared_from_this<WebRequest> {

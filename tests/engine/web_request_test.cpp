@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "engine/main_thread.h"
+#include "engine/routine.h"
+#include "support/engine_test.h"
 #include "support/http_server.h"
 #include "support/package_builder.h"
 #include "support/temp_dir.h"
@@ -40,9 +42,8 @@ std::shared_ptr<engine::WebRequestAsyncOperation> SendAndWait(const std::shared_
   return op;
 }
 
-class WebRequestThreaded : public ::testing::Test {
+class WebRequestThreaded : public qrva::test::EngineTest {
  protected:
-  void TearDown() override { engine::MainThread::Clear(); }
   HttpServer server;
 };
 
@@ -68,6 +69,25 @@ TEST_F(WebRequestThreaded, GetsTextWithCodeAndByteCount) {
   SendAndWait(h);
   EXPECT_EQ(h->downloadHandler()->text(), "abc");
   EXPECT_EQ(h->GetResponseHeader("x-reply"), "yes");
+}
+
+TEST_F(WebRequestThreaded, RoutineAwaitsTheRequest) {
+  server.Serve("/a", "hello", "text/plain");
+  server.Start();
+  std::string got;
+  bool done = false;
+  engine::StartRoutine([](std::string url, std::string* got, bool* done) -> engine::Routine {
+    auto r = WebRequest::Get(std::move(url));
+    co_await r->SendWebRequest();
+    *got = r->downloadHandler()->text();
+    *done = true;
+  }(server.Url("/a"), &got, &done));
+  for (int i = 0; i < 2000 && !done; ++i) {
+    engine::Player::Step(0.02);
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_TRUE(done);
+  EXPECT_EQ(got, "hello");
 }
 
 TEST_F(WebRequestThreaded, PostsAnOrderedUrlEncodedForm) {
@@ -145,7 +165,7 @@ TEST_F(WebRequestThreaded, AbortIsSeenAtOnceAndCallbacksWaitForTheFrame) {
   auto r = WebRequest::Get(server.Url("/stall"));
   auto op = r->SendWebRequest();
   int calls = 0;
-  op->OnCompleted([&](engine::WebRequestAsyncOperation&) { ++calls; });
+  op->OnCompleted([&](engine::AsyncOperation&) { ++calls; });
   std::this_thread::sleep_for(50ms);
   r->Abort();
   EXPECT_TRUE(r->isDone());
@@ -168,7 +188,7 @@ TEST_F(WebRequestThreaded, DisposeOfARunningRequestIsPromptAndCallsNothing) {
   int calls = 0;
   {
     auto r = WebRequest::Get(server.Url("/stall"));
-    r->SendWebRequest()->OnCompleted([&](engine::WebRequestAsyncOperation&) { ++calls; });
+    r->SendWebRequest()->OnCompleted([&](engine::AsyncOperation&) { ++calls; });
     std::this_thread::sleep_for(50ms);
     auto start = std::chrono::steady_clock::now();
     r->Dispose();
