@@ -13,6 +13,7 @@ packages=(
   libpcre2-dev libglm-dev libcli11-dev
   libprotobuf-dev protobuf-compiler
   libcpp-httplib-dev
+  libssl-dev
 )
 
 missing=()

@@ -26,7 +26,7 @@ std::optional<std::string> AssetLoadManagerPlugins::ChangeAssetPath(std::string_
   for (auto& c : lower) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
-  if (const AssetUpdateInfo* info = UpdateManager::AssetMd5Info().Find(lower)) return info->Md5;
+  if (const auto* info = UpdateManager::AssetMd5Info().Find(lower)) return std::string(info->Md5);
   return std::nullopt;
 }
 

@@ -4,10 +4,11 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace VOVudu::Update {
 
@@ -19,28 +20,54 @@ struct AssetUpdateInfo {
   bool operator==(const AssetUpdateInfo&) const = default;
 };
 
-// Path to AssetUpdateInfo. Enumerates in insertion order, which is the order the list writers use.
+// One entry as the table holds it: views of texts the table owns, valid while the table lives and
+// until the entry is replaced.
+struct AssetInfoRef {
+  std::string_view Path;
+  std::string_view Size;
+  std::string_view Md5;
+
+  bool operator==(const AssetInfoRef&) const = default;
+  AssetUpdateInfo ToInfo() const { return {std::string(Path), std::string(Size), std::string(Md5)}; }
+};
+
+// Path to entry. Enumerates in insertion order, which is the order the list writers use. The texts
+// live in one growing arena and the index is open-addressed: lists are read often and are large.
 class AssetInfoTable {
  public:
+  AssetInfoTable() = default;
+  AssetInfoTable(const AssetInfoTable& other);
+  AssetInfoTable& operator=(const AssetInfoTable& other);
+  AssetInfoTable(AssetInfoTable&&) noexcept = default;
+  AssetInfoTable& operator=(AssetInfoTable&&) noexcept = default;
+
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
-  bool contains(std::string_view path) const { return index_.count(path) != 0; }
-  const AssetUpdateInfo* Find(std::string_view path) const;
-  AssetUpdateInfo* Find(std::string_view path);
+  bool contains(std::string_view path) const { return Find(path) != nullptr; }
+  const AssetInfoRef* Find(std::string_view path) const;
   // Adds the entry unless its path is present; returns whether it was added.
-  bool Add(AssetUpdateInfo info);
-  // Adds the entry or replaces the one with its path (keeping that entry's place).
-  void Set(AssetUpdateInfo info);
+  bool Add(std::string_view path, std::string_view size, std::string_view md5);
+  bool Add(const AssetUpdateInfo& info) { return Add(info.Path, info.Size, info.Md5); }
+  // Adds the entry or replaces the size and MD5 of the one with its path (keeping its place).
+  void Set(const AssetUpdateInfo& info);
   void Clear();
-  void Reserve(size_t n) { index_.reserve(n); }
+  void Reserve(size_t n);
 
   auto begin() const { return entries_.begin(); }
   auto end() const { return entries_.end(); }
 
  private:
-  // A deque keeps every entry where it was made, so the index can key on views of the stored paths.
-  std::deque<AssetUpdateInfo> entries_;
-  std::unordered_map<std::string_view, size_t> index_;
+  size_t Slot(std::string_view path, uint64_t hash) const;
+  void Rehash(size_t slots);
+  std::string_view Store(std::string_view text);
+
+  std::vector<AssetInfoRef> entries_;
+  // Each slot holds the upper half of its entry's path hash and the entry index + 1 (0: free), so a
+  // probe reads the entry only when the hashes agree.
+  std::vector<uint64_t> slots_;
+  std::vector<std::unique_ptr<char[]>> chunks_;
+  size_t chunkLeft_ = 0;
+  char* chunkAt_ = nullptr;
 };
 
 // Reads an asset list text (the shared reading of the updater and the in-game downloader): entries

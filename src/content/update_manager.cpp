@@ -57,7 +57,7 @@ bool UpdateManager::CheckDataValid(const AssetUpdateInfo& data, const std::strin
 
 void UpdateManager::AddPackagedList(const AssetInfoTable& list) {
   auto& table = AssetMd5Info();
-  for (const auto& info : list) table.Add(info);
+  for (const auto& info : list) table.Add(info.Path, info.Size, info.Md5);
 }
 
 }  // namespace VOVudu::Update

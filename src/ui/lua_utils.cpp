@@ -16,7 +16,7 @@ std::optional<std::string> LuaUtils::ChangeAssetPath(std::string_view name) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
   }
-  if (const auto* info = VOVudu::Update::UpdateManager::AssetMd5Info().Find(key)) return info->Md5;
+  if (const auto* info = VOVudu::Update::UpdateManager::AssetMd5Info().Find(key)) return std::string(info->Md5);
   return std::nullopt;
 }
 
