@@ -18,7 +18,7 @@ const std::string& AssetLoadManagerPlugins::DownloadAssetPath() {
 }
 
 void AssetLoadManagerPlugins::SetDownloadAssetPath() {
-  if (Folder().empty()) Folder() = ContentSettings::persistentRoot;
+  if (Folder().empty()) Folder() = ContentSettings::PersistentRoot();
 }
 
 std::optional<std::string> AssetLoadManagerPlugins::ChangeAssetPath(std::string_view name) {

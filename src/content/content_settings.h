@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/application.h"
+
 namespace VOVudu::Update {
 
 struct ContentSettings {
@@ -22,16 +24,17 @@ struct ContentSettings {
   // False on a combined client running a type other than its default (packaged lists do not apply).
   static inline bool isDefaultCombineClientType = true;
 
-  // The persistent content folder ("…/AssetBundles/Android/", with the client type folder on a
-  // combined client), ending in "/".
-  static inline std::string persistentRoot;
-  // The application package path; the packaged roots are formed from it.
-  static inline std::string packagePath;
+  // The combined-client type folder (type + "/") on a combined client, else empty.
+  static inline std::string combineClientFolder;
 
+  // The persistent content folder: persistent path + "/AssetBundles/Android/" + the type folder.
+  static std::string PersistentRoot() {
+    return engine::Application::persistentDataPath() + "/AssetBundles/Android/" + combineClientFolder;
+  }
   // The packaged content folder as a web-request address: "jar:file://" + package + "!/assets/AssetBundles/Android/".
-  static std::string PackageRootUrl() { return "jar:file://" + packagePath + "!/assets/AssetBundles/Android/"; }
+  static std::string PackageRootUrl() { return "jar:file://" + engine::Application::dataPath() + "!/assets/AssetBundles/Android/"; }
   // The packaged content folder in the form the bundle loader takes: package + "!assets/AssetBundles/Android/".
-  static std::string PackageBundleRoot() { return packagePath + "!assets/AssetBundles/Android/"; }
+  static std::string PackageBundleRoot() { return engine::Application::dataPath() + "!assets/AssetBundles/Android/"; }
 };
 
 }  // namespace VOVudu::Update

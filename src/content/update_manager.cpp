@@ -20,7 +20,7 @@ UpdateManager::~UpdateManager() {
 
 std::string UpdateManager::GetBasePath(AssetSource sourceType) const {
   switch (sourceType) {
-    case AssetSource::Cache: return ContentSettings::persistentRoot;
+    case AssetSource::Cache: return ContentSettings::PersistentRoot();
     case AssetSource::StreamingAssets: return ContentSettings::PackageRootUrl();
     // The device builds take the Android folder; this frame runs as one.
     case AssetSource::Online: return ServerPath + "/AssetBundles/Android/";

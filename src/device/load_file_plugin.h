@@ -1,5 +1,5 @@
 // The Java side of the Android file plugin "com.vorel.qrva.LoadFile": its static LoadAB(path) returns
-// the bytes of "assets/" + path inside the application package as a byte array, or null when the
+// the bytes of "assets/" + path inside the application package (the engine's data path) as a byte array, or null when the
 // file cannot be read. Registered on the Java-bridge stand-in; called on the main thread.
 #pragma once
 
@@ -13,9 +13,6 @@ namespace device {
 class LoadFilePlugin {
  public:
   static constexpr const char* ClassName = "com.vorel.qrva.LoadFile";
-
-  // The application package (a zip archive); the host sets it at start.
-  static inline std::string packagePath;
 
   // Makes the class known to the Java bridge (replacing an earlier registration).
   static void Register();

@@ -1,7 +1,5 @@
 #include "content/load_file_android_java_bridge.h"
 
-#include <zip.h>
-
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -11,6 +9,9 @@
 #include "content/update_manager.h"
 #include "device/java_bridge.h"
 #include "device/load_file_plugin.h"
+#include "engine/application.h"
+#include "engine/package.h"
+#include "support/package_builder.h"
 #include "support/temp_dir.h"
 
 using VOVudu::Update::AssetLoadManagerPlugins;
@@ -22,31 +23,31 @@ namespace {
 // A package holding the given entries, each with every byte shifted up by offset.
 std::string MakePackage(const TempDir& dir, const std::vector<std::pair<std::string, std::string>>& files, uint8_t offset) {
   std::string path = (dir / "app.zip").string();
-  int err = 0;
-  zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-  for (const auto& [name, bytes] : files) {
-    auto* copy = static_cast<char*>(malloc(bytes.size() + 1));
-    for (size_t i = 0; i < bytes.size(); ++i) copy[i] = static_cast<char>(static_cast<uint8_t>(bytes[i]) + offset);
-    zip_source_t* src = zip_source_buffer(z, copy, bytes.size(), 1);
-    zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE);
+  qrva::test::PackageBuilder builder;
+  for (auto [name, bytes] : files) {
+    for (auto& c : bytes) c = static_cast<char>(static_cast<uint8_t>(c) + offset);
+    builder.Add(name, bytes);
   }
-  zip_close(z);
+  builder.Write(path);
+  engine::Package::ClearShared();
+  engine::Application::SetDataPath(path);
   return path;
 }
 
 struct PackagedFiles : ::testing::Test {
   TempDir dir;
   void SetUp() override {
-    ContentSettings::persistentRoot = (dir / "persist/AssetBundles/Android/").string();
+    engine::Application::Reset();
+    engine::Application::SetPersistentDataPath((dir / "persist").string());
     AssetLoadManagerPlugins::Reset();
   }
   void TearDown() override {
-    ContentSettings::persistentRoot.clear();
     ContentSettings::EncryptOffset = 0;
-    device::LoadFilePlugin::packagePath.clear();
+    engine::Application::Reset();
+    engine::Package::ClearShared();
     AssetLoadManagerPlugins::Reset();
   }
-  std::string Copy(const std::string& name) { return TempDir::Read(ContentSettings::persistentRoot + name); }
+  std::string Copy(const std::string& name) { return TempDir::Read(ContentSettings::PersistentRoot() + name); }
 };
 
 TEST(LoadFileAndroidJavaBridge, ByteOffsetUnscramble) {
@@ -59,7 +60,7 @@ TEST(LoadFileAndroidJavaBridge, ByteOffsetUnscramble) {
 
 TEST_F(PackagedFiles, ReadsUnscramblesAndLeavesPlainCopiesOnlyForFilesTheRecompressorSkips) {
   ContentSettings::EncryptOffset = 7;
-  device::LoadFilePlugin::packagePath = MakePackage(dir,
+  MakePackage(dir,
                                                     {{"assets/AssetBundles/Android/q1.assetbundle", "lua bytes"},
                                                      {"assets/AssetBundles/Android/q2", "version ab"},
                                                      {"assets/AssetBundles/Android/q3", "plain ab"},
@@ -76,7 +77,7 @@ TEST_F(PackagedFiles, ReadsUnscramblesAndLeavesPlainCopiesOnlyForFilesTheRecompr
   auto ab = LoadFileAndroidJavaBridge::SyncLoadStreamingAssestFile("AssetBundles/Android/q3", "ui/main.ab");
   ASSERT_TRUE(ab);
   EXPECT_EQ(std::string(ab->begin(), ab->end()), "plain ab");
-  EXPECT_FALSE(std::filesystem::exists(ContentSettings::persistentRoot + "ui/main.ab"));
+  EXPECT_FALSE(std::filesystem::exists(ContentSettings::PersistentRoot() + "ui/main.ab"));
 
   // An existing copy is never overwritten.
   dir.Write("persist/AssetBundles/Android/ui/other.assetbundle", "downloaded");
@@ -85,16 +86,16 @@ TEST_F(PackagedFiles, ReadsUnscramblesAndLeavesPlainCopiesOnlyForFilesTheRecompr
 }
 
 TEST_F(PackagedFiles, AMissingPackagedFileGivesNothingAndWritesNothing) {
-  device::LoadFilePlugin::packagePath = MakePackage(dir, {{"assets/x", "x"}}, 0);
+  MakePackage(dir, {{"assets/x", "x"}}, 0);
   EXPECT_FALSE(LoadFileAndroidJavaBridge::SyncLoadStreamingAssestFile("AssetBundles/Android/none", "none.assetbundle"));
-  EXPECT_FALSE(std::filesystem::exists(ContentSettings::persistentRoot + "none.assetbundle"));
+  EXPECT_FALSE(std::filesystem::exists(ContentSettings::PersistentRoot() + "none.assetbundle"));
   EXPECT_FALSE(device::LoadFilePlugin::LoadAB("x/../x"));
-  device::LoadFilePlugin::packagePath = (dir / "no-package.zip").string();
+  engine::Application::SetDataPath((dir / "no-package.zip").string());
   EXPECT_FALSE(device::LoadFilePlugin::LoadAB("x"));
 }
 
 TEST_F(PackagedFiles, ReadsGoThroughTheJavaPlugin) {
-  device::LoadFilePlugin::packagePath = MakePackage(dir, {{"assets/AssetBundles/Android/a.bin", "abc"}}, 0);
+  MakePackage(dir, {{"assets/AssetBundles/Android/a.bin", "abc"}}, 0);
   device::JavaRuntime::Reset();
   device::LoadFilePlugin::Register();
   device::AndroidJavaClass plugin("com.vorel.qrva.LoadFile");
@@ -116,9 +117,9 @@ TEST_F(PackagedFiles, ReadsGoThroughTheJavaPlugin) {
 }
 
 TEST_F(PackagedFiles, DownloadFolderIsFixedAtFirstRead) {
-  EXPECT_EQ(AssetLoadManagerPlugins::DownloadAssetPath(), ContentSettings::persistentRoot);
-  std::string first = ContentSettings::persistentRoot;
-  ContentSettings::persistentRoot = "/elsewhere/";
+  EXPECT_EQ(AssetLoadManagerPlugins::DownloadAssetPath(), (dir / "persist/AssetBundles/Android/").string());
+  std::string first = ContentSettings::PersistentRoot();
+  engine::Application::SetPersistentDataPath("/elsewhere");
   EXPECT_EQ(AssetLoadManagerPlugins::DownloadAssetPath(), first);
 }
 

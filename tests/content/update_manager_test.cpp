@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/content_settings.h"
+#include "engine/application.h"
 #include "support/log_lines.h"
 #include "support/temp_dir.h"
 
@@ -41,8 +42,8 @@ TEST(UpdateManager, Md5OfFilesTextsAndBytes) {
 }
 
 TEST(UpdateManager, RootsFromTheSettings) {
-  ContentSettings::persistentRoot = "/data/p/AssetBundles/Android/";
-  ContentSettings::packagePath = "/apps/game.zip";
+  engine::Application::SetPersistentDataPath("/data/p");
+  engine::Application::SetDataPath("/apps/game.zip");
   qrva::test::LogLines log;
   UpdateManager m;
   EXPECT_EQ(UpdateManager::Instance, &m);
@@ -55,8 +56,7 @@ TEST(UpdateManager, RootsFromTheSettings) {
   EXPECT_EQ(m.GetBasePath(UpdateManager::AssetSource::None), "");
   EXPECT_EQ(log.Count("_localResRootPath:/data/p/AssetBundles/Android/"), 1);
   EXPECT_EQ(log.Count("_serverResRootPath:http://127.0.0.1:8000/AssetBundles/Android/"), 1);
-  ContentSettings::persistentRoot.clear();
-  ContentSettings::packagePath.clear();
+  engine::Application::Reset();
 }
 
 TEST(UpdateManager, PackagedTableKeepsTheEarlierMd5OfAPath) {
