@@ -1,13 +1,10 @@
 #include "content/http_util.h"
 
-#include <nettle/md5.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -15,6 +12,7 @@
 #include "content/thread_pool.h"
 #include "content/www_download_file.h"
 #include "engine/log.h"
+#include "ui/lua_utils.h"
 
 namespace Assets::Code::_Net {
 
@@ -23,32 +21,6 @@ namespace fs = std::filesystem;
 HttpUtil::ByteDataStruct HttpUtil::curByteDataCache;
 
 namespace {
-
-// Lower-case hexadecimal MD5 of a whole file, "" when it is missing; a read error throws.
-std::string AssetMd5(const std::string& path) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return "";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::system_error(errno, std::generic_category(), "cannot open " + path);
-  md5_ctx ctx;
-  md5_init(&ctx);
-  std::vector<char> chunk(64 * 1024);
-  while (in) {
-    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    auto got = in.gcount();
-    if (got > 0) md5_update(&ctx, static_cast<size_t>(got), reinterpret_cast<const uint8_t*>(chunk.data()));
-  }
-  if (in.bad()) throw std::system_error(errno, std::generic_category(), "cannot read " + path);
-  uint8_t digest[MD5_DIGEST_SIZE];
-  md5_digest(&ctx, MD5_DIGEST_SIZE, digest);
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  for (uint8_t b : digest) {
-    out += hex[b >> 4];
-    out += hex[b & 15];
-  }
-  return out;
-}
 
 // Puts the progress record in its final state whichever way a transfer ends, so the pump
 // delivers what was counted and drops the record.
@@ -192,7 +164,7 @@ bool HttpUtil::SaveFileAndEqualsMD5(const std::string& tempFilePath, const std::
     if (fs::exists(saveFilePath)) fs::remove(saveFilePath);
     fs::rename(tempFilePath, saveFilePath);
     if (md5.empty()) return true;
-    std::string cur = AssetMd5(saveFilePath);
+    std::string cur = Assets::Code::_Manager::LuaUtils::GetAssetMD5(saveFilePath);
     if (cur != md5) {  // exact text: the expected value must be lower-case
       fs::remove(saveFilePath, ec);
       engine::Log::Error("assetMd5 no same :" + saveFilePath + ",   md5: " + md5 + ", curMd5: " + cur);

@@ -144,6 +144,10 @@ size_t OnWrite(char* data, size_t size, size_t count, void* user) {
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto* s = static_cast<TransferState*>(user);
+  if (s->settings->cancel && s->settings->cancel->load()) {
+    s->stoppedByCaller = true;
+    return 1;
+  }
   // Called between socket reads: what has arrived so far makes one read.
   try {
     if (!s->Deliver()) return 1;

@@ -3,6 +3,7 @@
 // to the transport status codes 1-20. Runs on the calling thread (a pool or start thread).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -43,6 +44,7 @@ struct HttpTransferSettings {
   int timeoutMs = 15000;        // until the response headers are in
   int readWriteTimeoutMs = 30000;  // longest wait for the next body bytes
   std::string contentType;      // request content type, none when empty
+  const std::atomic<bool>* cancel = nullptr;  // when set and raised, the transfer stops (Kind::Stopped)
 };
 
 struct HttpTransferResult {
