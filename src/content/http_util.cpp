@@ -182,9 +182,8 @@ HttpUtil::ThreadCallBackPtr HttpUtil::CreateThreadCallBack(int32_t state, Callba
   record->State = state;
   record->CallBack = std::move(callback);
   record->Param = param;
-  // Holding the new record (not in the list yet) while taking the list lock cannot meet the
-  // pump, which takes the list lock first and then only records already in the list.
-  std::lock_guard recordLock(record->Lock());
+  // The record is complete before anyone else can see it, so it is posted without holding its
+  // lock: the only lock order left is the pump's (list, then record).
   WwwDownLoadFile* pump = WwwDownLoadFile::Instance();
   if (!pump) throw std::logic_error("WwwDownLoadFile is not there to deliver download callbacks");
   pump->AddThreadCallBack(record);
