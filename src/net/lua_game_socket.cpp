@@ -11,16 +11,16 @@
 
 #include "core/debuger.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/time.h"
 #include "net/byte_array_helper.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Seconds since the process started, on the monotonic clock.
-double RealtimeSinceStartup() {
-  static const Clock::time_point start = Clock::now();
-  return std::chrono::duration<double>(Clock::now() - start).count();
+// The pump's budget is measured on the monotonic clock: the engine's real time only moves between
+// frames under a test clock, and would never end a pump.
+double MonotonicSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 std::string SecondsText(double s) {
@@ -56,10 +56,7 @@ std::once_flag g_repeatLoaded;
 
 }  // namespace
 
-int LuaGameSocket::ReadRepeatMesTimes() {
-  // The preference store joins here once the engine offers it; until then the default holds.
-  return 1;
-}
+int LuaGameSocket::ReadRepeatMesTimes() { return engine::Prefs::GetInt(kRepeatPreference, 1); }
 
 LuaGameSocket* LuaGameSocket::GetInstance() {
   // Never destroyed: the Lua functions it may hold must not outlive the Lua state at exit.
@@ -139,11 +136,11 @@ void LuaGameSocket::connect(const std::string& ip, int port) {
     Debuger::Log("connect socket:" + ip + ";" + std::to_string(port));
     sockaddr_in endpoint = ParseIPv4Endpoint(ip, port);
     resetSocket(AddressFamily::InterNetwork);
-    Debuger::Log("connectStart:" + SecondsText(RealtimeSinceStartup()));
+    Debuger::Log("connectStart:" + SecondsText(engine::Time::realtimeSinceStartup()));
     auto r = clientSocket->ConnectWithin(reinterpret_cast<const sockaddr*>(&endpoint), sizeof endpoint, kConnectWaitMs);
     Debuger::Log(std::string("connectCallback:") + (clientSocket->Connected() ? "True" : "False"));
     if (r == TcpSocket::ConnectResult::Connected && clientSocket->Connected()) {
-      Debuger::Log("connectSuccess:" + SecondsText(RealtimeSinceStartup()));
+      Debuger::Log("connectSuccess:" + SecondsText(engine::Time::realtimeSinceStartup()));
       thread = std::jthread([this, s = clientSocket](std::stop_token st) { ReceiveLoop(st, s); });
       result = ErrorCode::ConnectSuccess;
     } else {
@@ -241,7 +238,7 @@ void LuaGameSocket::updateMSG() {
   std::unique_ptr<PendingReport> pending(nextFrame.exchange(nullptr, std::memory_order_acquire));
   if (pending) Report(pending->code, pending->text);
 
-  const double start = RealtimeSinceStartup();
+  const double start = MonotonicSeconds();
   for (;;) {
     MsgObject msg;
     if (!revList.Pop(msg)) return;
@@ -252,7 +249,7 @@ void LuaGameSocket::updateMSG() {
       (*fn)(msg.cmd, msg.buffer);
     }
     msg.buffer.reset();
-    if (RealtimeSinceStartup() - start > kPumpBudgetSeconds) return;
+    if (MonotonicSeconds() - start > kPumpBudgetSeconds) return;
   }
 }
 

@@ -8,7 +8,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/prefs.h"
 #include "support/game_server.h"
+#include "support/temp_dir.h"
 #include "net/net_test_log.h"
 
 namespace {
@@ -413,6 +415,19 @@ TEST(LuaGameSocket, GetInstanceIsOneConnection) {
   EXPECT_EQ(LuaGameSocket::GetInstance(), LuaGameSocket::GetInstance());
   EXPECT_FALSE(LuaGameSocket::GetInstance()->isConnect());
   EXPECT_NO_THROW(LuaGameSocket::GetInstance()->updateMSG());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LuaGameSocket, RepeatCountComesFromThePreferenceStore) {
+  qrva::test::TempDir dir;
+  engine::Prefs::SetFilePath((dir / "prefs.json").string());
+  EXPECT_EQ(LuaGameSocket::ReadRepeatMesTimes(), 1);
+  engine::Prefs::SetInt("RepeatSendSocketMessageTimes", 3);
+  EXPECT_EQ(LuaGameSocket::ReadRepeatMesTimes(), 3);
+  engine::Prefs::Reset();
 }
 
 }  // namespace
