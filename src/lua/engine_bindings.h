@@ -1,0 +1,13 @@
+// The engine classes Lua uses. The engine layer knows nothing of Lua, so their registrations live
+// here and are run by RegisterAll ahead of the system's own registrars.
+#pragma once
+
+namespace lua {
+
+class LuaState;
+
+void RegisterEngineClasses(LuaState& s);
+
+void RegisterColliderClass(LuaState& s);
+
+}  // namespace lua
