@@ -97,7 +97,7 @@ void AndroidSdkManager::SetOnConfigurationChangedCallback(StringCallback callbac
   onfigurationChangedCallback = std::move(callback);
 }
 
-bool AndroidSdkManager::ReceiveMessage(const std::string& method, const std::string& arg) {
+bool AndroidSdkManager::OnMessage(const std::string& method, const std::string& arg) {
   using Target = void (AndroidSdkManager::*)(const std::string&);
   static const std::pair<const char*, Target> targets[] = {
       {"vlsdk_loginSucessful", &AndroidSdkManager::vlsdk_loginSucessful},

@@ -78,7 +78,7 @@ class AndroidSdkManager : public PlatformSdkManager {
   void SetOnConfigurationChangedCallback(StringCallback callback) override;
 
   // The scene's named-message entry for the string targets the Java side calls; true when known.
-  bool ReceiveMessage(const std::string& method, const std::string& arg);
+  bool OnMessage(const std::string& method, const std::string& arg);
 
   // Result handlers attached to VorelSdkCallback's events by SetCallBack.
   void initSucc();

@@ -82,7 +82,7 @@ void VorelSdkCallback::onVorelMessageCallback(const std::string& data) {
   }
 }
 
-bool VorelSdkCallback::ReceiveMessage(const std::string& method, const std::string& arg) {
+bool VorelSdkCallback::OnMessage(const std::string& method, const std::string& arg) {
   if (method != "onVorelMessageCallback") return false;
   onVorelMessageCallback(arg);
   return true;

@@ -36,5 +36,5 @@ class VorelSdkCallback : public engine::Object {
   void onVorelMessageCallback(const std::string& data);
 
   // The scene's named-message entry: true when the method is one of this component's.
-  bool ReceiveMessage(const std::string& method, const std::string& arg);
+  bool OnMessage(const std::string& method, const std::string& arg);
 };

@@ -34,8 +34,8 @@ class SdkFixture : public ::testing::Test {
     manager->vorelSdkCallback = callback;
     device::JavaRuntime::SetReceiver([this](const std::string& o, const std::string& m, const std::string& s) {
       bool taken = false;
-      if (o == "VorelSdkCallback") taken = callback->ReceiveMessage(m, s);
-      if (o == kStartupObject) taken = manager->ReceiveMessage(m, s);
+      if (o == "VorelSdkCallback") taken = callback->OnMessage(m, s);
+      if (o == kStartupObject) taken = manager->OnMessage(m, s);
       if (!taken) ADD_FAILURE() << "undelivered " << o << "." << m;
     });
     AndroidSdkManager::QuitApplication = [this] { ++quits; };

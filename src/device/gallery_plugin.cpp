@@ -1,0 +1,88 @@
+#include "device/gallery_plugin.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/main_thread.h"
+
+namespace device {
+
+namespace fs = std::filesystem;
+
+GalleryPlugin& GalleryPlugin::Get() {
+  static GalleryPlugin g;
+  return g;
+}
+
+void GalleryPlugin::Reset() { *this = GalleryPlugin(); }
+
+int GalleryPlugin::CheckPermission(int, int) const { return permission; }
+
+int GalleryPlugin::RequestPermission(int, int) {
+  permission = requestAnswer;
+  return permission;
+}
+
+int GalleryPlugin::Save(const std::string& bytes, const std::string& album, const std::string& filename,
+                        SaveCallback done) {
+  bool ok = false;
+  std::string saved;
+  if (permission == Granted) {
+    std::error_code ec;
+    fs::path root = galleryFolder.empty() ? fs::temp_directory_path(ec) / "gallery" : fs::path(galleryFolder);
+    // Album and file name are names, never paths: only their last part is used.
+    fs::path target = root / fs::path(album).filename() / fs::path(filename).filename();
+    fs::create_directories(target.parent_path(), ec);
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    ok = out && out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && out.flush();
+    if (ok) saved = target.string();
+  }
+  if (done) engine::MainThread::Post([done, ok, saved] { done(ok, saved); });
+  return permission;
+}
+
+int GalleryPlugin::SaveImageToGallery(const std::vector<uint8_t>& bytes, const std::string& album,
+                                      const std::string& filename, SaveCallback done) {
+  return Save(std::string(bytes.begin(), bytes.end()), album, filename, std::move(done));
+}
+
+int GalleryPlugin::SaveImageToGallery(const std::string& existingMediaPath, const std::string& album,
+                                      const std::string& filename, SaveCallback done) {
+  std::ifstream in(existingMediaPath, std::ios::binary);
+  if (!in) {
+    if (done) engine::MainThread::Post([done] { done(false, ""); });
+    return permission;
+  }
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return Save(bytes.str(), album, filename, std::move(done));
+}
+
+int GalleryPlugin::Pick(int mediaTypes, const std::string& title, const std::string& mime, PickCallback done) {
+  if (busy_) return Denied;
+  if (permission != Granted) return permission;
+  picks.push_back({mediaTypes, title, mime});
+  busy_ = true;
+  std::optional<std::string> answer;
+  if (!pickAnswer.empty()) answer = pickAnswer.front();
+  engine::MainThread::Post([this, done, answer] {
+    busy_ = false;
+    if (done) done(answer);
+  });
+  return permission;
+}
+
+int GalleryPlugin::PickMany(const std::string& title, const std::string& mime, PickManyCallback done) {
+  if (busy_) return Denied;
+  if (permission != Granted) return permission;
+  picks.push_back({Image, title, mime});
+  busy_ = true;
+  engine::MainThread::Post([this, done, answer = pickAnswer] {
+    busy_ = false;
+    if (done) done(answer);
+  });
+  return permission;
+}
+
+}  // namespace device

@@ -1,0 +1,34 @@
+// The gallery bridge Lua calls: media permissions, saving images to the device gallery, picking
+// media from it and loading image files. Each operation passes its arguments to the gallery
+// plugin unchanged and returns the plugin's answer; callbacks come in a later frame. Main thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "device/gallery_plugin.h"
+
+class GalleryAgent {
+ public:
+  using MediaSaveCallback = device::GalleryPlugin::SaveCallback;
+  using MediaPickCallback = device::GalleryPlugin::PickCallback;
+  using MediaPickMultipleCallback = device::GalleryPlugin::PickManyCallback;
+
+  static int CheckPermission(int permissionType, int MediaType);
+  static int RequestPermission(int permissionType, int mediaTypes);
+  static void OpenSettings();
+  static int SaveImageToGallery(const std::vector<uint8_t>& mediaBytes, const std::string& album,
+                                const std::string& filename, MediaSaveCallback callback);
+  static int SaveImageToGallery(const std::string& existingMediaPath, const std::string& album,
+                                const std::string& filename, MediaSaveCallback callback);
+  static int GetImageFromGallery(MediaPickCallback callback, const std::string& title, const std::string& mime);
+  static int GetVideoFromGallery(MediaPickCallback callback, const std::string& title, const std::string& mime);
+  static int GetAudioFromGallery(MediaPickCallback callback, const std::string& title, const std::string& mime);
+  static int GetMixedMediaFromGallery(MediaPickCallback callback, int mediaTypes, const std::string& title);
+  static int GetImagesFromGallery(MediaPickMultipleCallback callback, const std::string& title,
+                                  const std::string& mime);
+  static bool IsMediaPickerBusy();
+};

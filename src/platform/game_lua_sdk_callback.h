@@ -1,0 +1,15 @@
+// The receiver of the web SDK's two results, a component on the scene object
+// "GameLuaSDKCallback": it hands them to the platform facade. Main thread (Java-bridge deliveries).
+#pragma once
+
+#include <string>
+
+#include "engine/object.h"
+
+class GameLuaSDKCallback : public engine::Object {
+ public:
+  void WebSdkIapFinish(const std::string& info);
+  void WebSdkDevice_InfoFinish(const std::string& info);
+
+  bool OnMessage(const std::string& method, const std::string& arg);
+};

@@ -1,0 +1,82 @@
+#include "platform/php_sdk_manager.h"
+
+#include <nettle/md5.h>
+
+#include "device/system_info.h"
+#include "engine/log.h"
+#include "platform/platform_sdk_manager.h"
+#include "platform/sdk_settings.h"
+#include "platform/statistics_sender.h"
+
+namespace {
+
+std::string Md5Hex(const std::string& text) {
+  md5_ctx ctx;
+  md5_init(&ctx);
+  md5_update(&ctx, text.size(), reinterpret_cast<const uint8_t*>(text.data()));
+  uint8_t digest[MD5_DIGEST_SIZE];
+  md5_digest(&ctx, sizeof digest, digest);
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (uint8_t b : digest) {
+    out += hex[b >> 4];
+    out += hex[b & 15];
+  }
+  return out;
+}
+
+std::string Trim(const std::string& s) {
+  const char* ws = " \t\r\n\v\f";
+  auto b = s.find_first_not_of(ws);
+  if (b == std::string::npos) return "";
+  return s.substr(b, s.find_last_not_of(ws) - b + 1);
+}
+
+std::string DeviceId() {
+  auto* facade = phpSdkManager::platformSdkManager.get();
+  return facade ? facade->getDeviceId() : device::SystemInfo::Get().deviceUniqueIdentifier;
+}
+
+}  // namespace
+
+phpSdkManager& phpSdkManager::StatisticsPost() {
+  static phpSdkManager instance;
+  return instance;
+}
+
+std::string phpSdkManager::Sign(const std::string& deviceId, int type, const std::string& salt) {
+  return Md5Hex(deviceId + std::to_string(type) + salt);
+}
+
+std::string phpSdkManager::GetInfo() {
+  const auto& i = device::SystemInfo::Get();
+  const std::string sep = "+-+";
+  std::string s = i.deviceModel + sep + i.deviceUniqueIdentifier + sep + i.operatingSystem + sep + i.processorType +
+                  " " + std::to_string(i.processorCount) + "核" + sep + std::to_string(i.systemMemorySize) + sep +
+                  i.graphicsDeviceName + sep + std::to_string(i.graphicsMemorySize) + sep +
+                  std::to_string(i.screenWidth) + "x" + std::to_string(i.screenHeight) + sep +
+                  (i.localAreaNetwork ? "1" : "0");
+  return Trim(s);
+}
+
+phpSdkManager::Form phpSdkManager::StatisticsForm(const std::string& account, int type) const {
+  std::string id = DeviceId();
+  return {
+      {"channel", channel},
+      {"account", account},
+      {"device", id},
+      {"type", std::to_string(type)},
+      {"sign", Sign(id, type, SdkSettings::Current().signSalt)},
+      {"machine", GetInfo()},
+      {"net_type", device::SystemInfo::Get().localAreaNetwork ? "1" : "0"},
+  };
+}
+
+void phpSdkManager::sendStatistics(const std::string& account, int type, ResultCallback callback) {
+  engine::Log::Info("postURL:" + url);
+  StatisticsSender::Send(url, StatisticsForm(account, type), [callback](bool networkError, const std::string& text) {
+    if (networkError) return;
+    engine::Log::Info("postURL return:" + text);
+    if (callback) callback(text);
+  });
+}
