@@ -10,6 +10,14 @@ namespace device {
 
 namespace fs = std::filesystem;
 
+namespace {
+// Album and file names are names, never paths: only their last part counts, and "." or ".." none.
+fs::path NamePart(const std::string& name) {
+  fs::path last = fs::path(name).filename();
+  return (last == "." || last == "..") ? fs::path() : last;
+}
+}  // namespace
+
 GalleryPlugin& GalleryPlugin::Get() {
   static GalleryPlugin g;
   return g;
@@ -28,11 +36,11 @@ int GalleryPlugin::Save(const std::string& bytes, const std::string& album, cons
                         SaveCallback done) {
   bool ok = false;
   std::string saved;
-  if (permission == Granted) {
+  fs::path name = NamePart(filename);
+  if (permission == Granted && !name.empty()) {
     std::error_code ec;
     fs::path root = galleryFolder.empty() ? fs::temp_directory_path(ec) / "gallery" : fs::path(galleryFolder);
-    // Album and file name are names, never paths: only their last part is used.
-    fs::path target = root / fs::path(album).filename() / fs::path(filename).filename();
+    fs::path target = root / NamePart(album) / name;
     fs::create_directories(target.parent_path(), ec);
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     ok = out && out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && out.flush();

@@ -1,13 +1,20 @@
 #include "platform/statistics_sender.h"
 
-#include "engine/log.h"
+#include "engine/web_request.h"
 
 namespace StatisticsSender {
 
-void Send(const std::string& url, const Form&, Done done) {
-  // Until the engine's web request is available nothing can be sent: reads as a network error.
-  engine::Log::Warning("no web request to post " + url);
-  if (done) done(true, "");
+void Send(const std::string& url, const Form& form, Done done) {
+  engine::WebForm body;
+  for (const auto& [name, value] : form) body.AddField(name, value);
+  auto request = engine::WebRequest::Post(url, body);
+  auto op = request->SendWebRequest();
+  // The callback holds the operation (and so the request) until the answer; the operation lets
+  // go of its callbacks once they have run.
+  op->OnCompleted([op, done](engine::WebRequestAsyncOperation&) {
+    const auto& r = op->webRequest();
+    if (done) done(r->isNetworkError(), r->downloadHandler() ? r->downloadHandler()->text() : std::string());
+  });
 }
 
 }  // namespace StatisticsSender

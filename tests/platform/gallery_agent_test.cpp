@@ -1,0 +1,96 @@
+#include "platform/gallery_agent.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/main_thread.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using device::GalleryPlugin;
+
+class GalleryAgentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::MainThread::Clear();
+    plugin().Reset();
+    plugin().galleryFolder = (dir / "DCIM").string();
+  }
+  void TearDown() override {
+    plugin().Reset();
+    engine::MainThread::Clear();
+  }
+  static GalleryPlugin& plugin() { return GalleryPlugin::Get(); }
+  void Frame() { engine::MainThread::Drain(); }
+  qrva::test::TempDir dir;
+};
+
+TEST_F(GalleryAgentTest, PermissionsAreThePluginsCodes) {
+  plugin().permission = GalleryPlugin::ShouldAsk;
+  EXPECT_EQ(GalleryAgent::CheckPermission(GalleryPlugin::Write, GalleryPlugin::Image), GalleryPlugin::ShouldAsk);
+  plugin().requestAnswer = GalleryPlugin::Granted;
+  EXPECT_EQ(GalleryAgent::RequestPermission(GalleryPlugin::Write, GalleryPlugin::Image), GalleryPlugin::Granted);
+  EXPECT_EQ(GalleryAgent::CheckPermission(GalleryPlugin::Write, GalleryPlugin::Image), GalleryPlugin::Granted);
+  GalleryAgent::OpenSettings();
+  EXPECT_EQ(plugin().settingsOpened, 1);
+}
+
+TEST_F(GalleryAgentTest, SavedImagesLandInTheAlbumAndTheCallbackGetsThePath) {
+  std::optional<std::pair<bool, std::string>> got;
+  auto cb = [&](bool ok, const std::string& path) { got = {ok, path}; };
+  EXPECT_EQ(GalleryAgent::SaveImageToGallery(std::vector<uint8_t>{1, 2, 3}, "QRVA", "shot.png", cb),
+            GalleryPlugin::Granted);
+  EXPECT_FALSE(got);
+  Frame();
+  ASSERT_TRUE(got);
+  EXPECT_TRUE(got->first);
+  EXPECT_EQ(got->second, (dir / "DCIM/QRVA/shot.png").string());
+  EXPECT_EQ(qrva::test::TempDir::Read(got->second), std::string("\1\2\3"));
+
+  auto src = dir.Write("src.jpg", "jpeg-bytes");
+  GalleryAgent::SaveImageToGallery(src.string(), "QRVA", "copy.jpg", cb);
+  Frame();
+  EXPECT_EQ(qrva::test::TempDir::Read(dir / "DCIM/QRVA/copy.jpg"), "jpeg-bytes");
+}
+
+TEST_F(GalleryAgentTest, AlbumAndFileNamesCannotLeaveTheGallery) {
+  GalleryAgent::SaveImageToGallery(std::vector<uint8_t>{7}, "../..", "../../evil.png", nullptr);
+  Frame();
+  EXPECT_FALSE(std::filesystem::exists(dir / "evil.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "DCIM/evil.png"));
+}
+
+TEST_F(GalleryAgentTest, SavingWithoutPermissionFailsAndAMissingFileFails) {
+  std::vector<bool> outcomes;
+  auto cb = [&](bool ok, const std::string&) { outcomes.push_back(ok); };
+  plugin().permission = GalleryPlugin::Denied;
+  EXPECT_EQ(GalleryAgent::SaveImageToGallery(std::vector<uint8_t>{1}, "A", "a.png", cb), GalleryPlugin::Denied);
+  plugin().permission = GalleryPlugin::Granted;
+  GalleryAgent::SaveImageToGallery((dir / "missing.png").string(), "A", "b.png", cb);
+  Frame();
+  EXPECT_EQ(outcomes, (std::vector<bool>{false, false}));
+}
+
+TEST_F(GalleryAgentTest, PickerAnswersInALaterFrameAndIsBusyUntilThen) {
+  plugin().pickAnswer = {"/sdcard/DCIM/a.png", "/sdcard/DCIM/b.png"};
+  std::vector<std::optional<std::string>> one;
+  std::vector<std::string> many;
+  GalleryAgent::GetImageFromGallery([&](const std::optional<std::string>& p) { one.push_back(p); }, "选择", "image/*");
+  EXPECT_TRUE(GalleryAgent::IsMediaPickerBusy());
+  EXPECT_EQ(GalleryAgent::GetVideoFromGallery(nullptr, "t", "video/*"), GalleryPlugin::Denied);  // busy
+  Frame();
+  EXPECT_FALSE(GalleryAgent::IsMediaPickerBusy());
+  GalleryAgent::GetImagesFromGallery([&](const std::vector<std::string>& p) { many = p; }, "t", "image/*");
+  Frame();
+  plugin().pickAnswer.clear();  // the user cancels
+  GalleryAgent::GetMixedMediaFromGallery([&](const std::optional<std::string>& p) { one.push_back(p); },
+                                         GalleryPlugin::Image | GalleryPlugin::Video, "t");
+  Frame();
+  EXPECT_EQ(one, (std::vector<std::optional<std::string>>{"/sdcard/DCIM/a.png", std::nullopt}));
+  EXPECT_EQ(many, (std::vector<std::string>{"/sdcard/DCIM/a.png", "/sdcard/DCIM/b.png"}));
+  ASSERT_EQ(plugin().picks.size(), 3u);
+  EXPECT_EQ(plugin().picks[0].title, "选择");
+  EXPECT_EQ(plugin().picks[2].mediaTypes, GalleryPlugin::Image | GalleryPlugin::Video);
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include "platform/game_center_sdk.h"
+
+#include <gtest/gtest.h>
+
+#include "device/social_platform.h"
+#include "engine/main_thread.h"
+
+namespace {
+
+class GameCenterSDKTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::MainThread::Clear();
+    social().Reset();
+    sdk = std::make_shared<GameCenterSDK>();
+    sdk->loginCallbackEvent = [this](const std::string& s) { logins.push_back(s); };
+    sdk->reportScoreCallBackEvent = [this](const std::string& s) { scores.push_back(s); };
+    sdk->reportProgressCallbackEvent = [this](const std::string& s) { progress.push_back(s); };
+  }
+  void TearDown() override {
+    social().Reset();
+    engine::MainThread::Clear();
+  }
+  static device::SocialPlatform& social() { return device::SocialPlatform::Get(); }
+  void Frame() { engine::MainThread::Drain(); }
+  void SignIn() {
+    sdk->InitGameCenter();
+    Frame();
+  }
+
+  std::shared_ptr<GameCenterSDK> sdk;
+  std::vector<std::string> logins, scores, progress;
+};
+
+TEST_F(GameCenterSDKTest, SuccessfulSignInHandsTheUserInALaterFrame) {
+  social().userId = "G:42";
+  social().userName = "玩家";
+  social().userUnderage = true;
+  sdk->InitGameCenter();
+  EXPECT_TRUE(logins.empty());
+  Frame();
+  EXPECT_EQ(logins, std::vector<std::string>{"0,G:42,True,玩家"});
+  EXPECT_TRUE(sdk->GameCenterState);
+}
+
+TEST_F(GameCenterSDKTest, FailedSignInHandsTheFixedFailureText) {
+  sdk->GameCenterState = true;
+  social().authenticateSucceeds = false;
+  SignIn();
+  EXPECT_EQ(logins, std::vector<std::string>{"1,101,登录失败"});
+  EXPECT_FALSE(sdk->GameCenterState);
+}
+
+TEST_F(GameCenterSDKTest, ReportsWithoutASignedInUserAnswerZeroAtOnceOnTheirOwnSlot) {
+  sdk->ReportProgress(50.0f, "ach.first");
+  EXPECT_EQ(progress, std::vector<std::string>{"0"});
+  EXPECT_TRUE(scores.empty());
+  sdk->ReportScore(1200, "rank.level");
+  EXPECT_EQ(scores, std::vector<std::string>{"0"});
+  EXPECT_TRUE(social().scores.empty());
+}
+
+TEST_F(GameCenterSDKTest, ReportsOfASignedInUserAnswerTheServiceOutcome) {
+  SignIn();
+  sdk->ReportScore(1200, "rank.level");
+  EXPECT_TRUE(scores.empty());
+  Frame();
+  social().reportSucceeds = false;
+  sdk->ReportProgress(75.5f, "ach.first");
+  Frame();
+  EXPECT_EQ(scores, std::vector<std::string>{"1"});
+  EXPECT_EQ(progress, std::vector<std::string>{"0"});
+  ASSERT_EQ(social().scores.size(), 1u);
+  EXPECT_EQ(social().scores[0].board, "rank.level");
+  EXPECT_EQ(social().progress[0].achievement, "ach.first");
+  EXPECT_DOUBLE_EQ(social().progress[0].progress, 75.5);
+}
+
+TEST_F(GameCenterSDKTest, AchievementLoadsHandOneTextPerEntryInOrder) {
+  std::optional<std::vector<std::string>> got, des;
+  sdk->achievementsLoadCallbackEvent = [&](const std::vector<std::string>& a) { got = a; };
+  sdk->achievementsDesLoadCallbackEvent = [&](const std::vector<std::string>& a) { des = a; };
+  sdk->LoadAchievements();
+  Frame();
+  ASSERT_TRUE(got.has_value());
+  EXPECT_TRUE(got->empty());  // no achievements: an empty array, still a call
+  social().achievements = {{"a1", 100, true, false}, {"a2", 20, false, false}};
+  social().descriptions = {{"a1", "First", "done", "todo", false, 10}};
+  sdk->LoadAchievements();
+  sdk->LoadAchievementDes();
+  Frame();
+  ASSERT_EQ(got->size(), 2u);
+  EXPECT_EQ((*got)[0], social().achievements[0].ToString());
+  EXPECT_EQ((*got)[1], social().achievements[1].ToString());
+  ASSERT_EQ(des->size(), 1u);
+  EXPECT_EQ((*des)[0], social().descriptions[0].ToString());
+}
+
+TEST_F(GameCenterSDKTest, EmptySlotsAndADestroyedComponentAreSkipped) {
+  sdk->loginCallbackEvent = nullptr;
+  SignIn();  // nothing to call
+  sdk->LoadAchievements();
+  sdk.reset();
+  Frame();  // the answer finds no component
+  SUCCEED();
+}
+
+TEST_F(GameCenterSDKTest, ScreensAreShownByTheService) {
+  sdk->ShowAchievementsUI();
+  sdk->ShowLeaderboardUI();
+  EXPECT_EQ(social().achievementsUIShown, 1);
+  EXPECT_EQ(social().leaderboardUIShown, 1);
+}
+
+}  // namespace
