@@ -38,7 +38,6 @@ SystemInfoValues Host() {
   if (v.deviceUniqueIdentifier.empty()) v.deviceUniqueIdentifier = "00000000000000000000000000000000";
   utsname u{};
   if (uname(&u) == 0) {
-    v.deviceModel = std::string(u.machine) + " " + u.nodename;
     v.operatingSystem = std::string(u.sysname) + " " + u.release;
   }
   v.processorType = CpuModel();
@@ -47,8 +46,6 @@ SystemInfoValues Host() {
   if (pages > 0 && pageSize > 0) v.systemMemorySize = static_cast<int>(pages / (1024 * 1024 / pageSize));
   v.graphicsDeviceName = "Null Device";  // nothing renders
   v.graphicsMemorySize = 0;
-  v.screenWidth = 1280;
-  v.screenHeight = 720;
   return v;
 }
 

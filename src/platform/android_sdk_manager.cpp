@@ -1,6 +1,7 @@
 #include "platform/android_sdk_manager.h"
 
 #include "device/player_activity.h"
+#include "engine/application.h"
 #include "engine/log.h"
 #include "platform/vorel_sdk_agent.h"
 #include "platform/vorel_sdk_callback.h"
@@ -97,24 +98,6 @@ void AndroidSdkManager::SetOnConfigurationChangedCallback(StringCallback callbac
   onfigurationChangedCallback = std::move(callback);
 }
 
-bool AndroidSdkManager::OnMessage(const std::string& method, const std::string& arg) {
-  using Target = void (AndroidSdkManager::*)(const std::string&);
-  static const std::pair<const char*, Target> targets[] = {
-      {"vlsdk_loginSucessful", &AndroidSdkManager::vlsdk_loginSucessful},
-      {"vlsdk_PayCallback", &AndroidSdkManager::vlsdk_PayCallback},
-      {"vlsdkCallBack", &AndroidSdkManager::vlsdkCallBack},
-      {"vlsdkCallBackWithJson", &AndroidSdkManager::vlsdkCallBackWithJson},
-      {"getPhoto_Callback", &AndroidSdkManager::getPhoto_Callback},
-      {"OnConfigurationChanged", &AndroidSdkManager::OnConfigurationChanged},
-  };
-  for (const auto& [name, target] : targets) {
-    if (method == name) {
-      (this->*target)(arg);
-      return true;
-    }
-  }
-  return false;
-}
 
 // ---- results: handlers of the SDK's events
 
@@ -169,9 +152,7 @@ void AndroidSdkManager::onLogoutSucc() {
 
 void AndroidSdkManager::onGameExit() { engine::Log::Info("onGameExit"); }
 
-void AndroidSdkManager::onChannelExit() {
-  if (QuitApplication) QuitApplication();
-}
+void AndroidSdkManager::onChannelExit() { engine::Application::Quit(); }
 
 void AndroidSdkManager::paySucc() {
   engine::Log::Info("paySucc");

@@ -25,9 +25,6 @@ class AndroidSdkManager : public PlatformSdkManager {
   std::string jsonParams;
   StringCallback onfigurationChangedCallback;
 
-  // What quits the application when the channel's exit is confirmed.
-  static inline std::function<void()> QuitApplication;
-
   void InstallAPK(const std::string& url) override;
   int UpdatePower() override;
   std::string GetNotificationToken() override;
@@ -76,9 +73,6 @@ class AndroidSdkManager : public PlatformSdkManager {
   bool IsXiaomiFold() override;
   void OnConfigurationChanged(const std::string& str) override;
   void SetOnConfigurationChangedCallback(StringCallback callback) override;
-
-  // The scene's named-message entry for the string targets the Java side calls; true when known.
-  bool OnMessage(const std::string& method, const std::string& arg);
 
   // Result handlers attached to VorelSdkCallback's events by SetCallBack.
   void initSucc();

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/object.h"
+#include "engine/component.h"
 
-class GameCenterSDK : public engine::Object {
+class GameCenterSDK : public engine::Component {
  public:
   using CallBackEvent = std::function<void(const std::string& str)>;
   using AchievementsLoadCallbackEvent = std::function<void(const std::vector<std::string>& achievements)>;

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "engine/object.h"
+#include "engine/component.h"
 
-class GameLuaSDKCallback : public engine::Object {
+class GameLuaSDKCallback : public engine::Component {
  public:
   void WebSdkIapFinish(const std::string& info);
   void WebSdkDevice_InfoFinish(const std::string& info);
 
-  bool OnMessage(const std::string& method, const std::string& arg);
+  bool OnMessage(const std::string& method, const std::string& arg) override;
 };

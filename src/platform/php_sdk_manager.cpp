@@ -3,10 +3,11 @@
 #include <nettle/md5.h>
 
 #include "device/system_info.h"
+#include "engine/application.h"
 #include "engine/log.h"
+#include "engine/web_request.h"
 #include "platform/platform_sdk_manager.h"
 #include "platform/sdk_settings.h"
-#include "platform/statistics_sender.h"
 
 namespace {
 
@@ -32,9 +33,24 @@ std::string Trim(const std::string& s) {
   return s.substr(b, s.find_last_not_of(ws) - b + 1);
 }
 
+bool OnLocalAreaNetwork() {
+  return engine::Application::internetReachability() == engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+}
+
 std::string DeviceId() {
   auto* facade = phpSdkManager::platformSdkManager.get();
   return facade ? facade->getDeviceId() : device::SystemInfo::Get().deviceUniqueIdentifier;
+}
+
+engine::Routine PostRoutine(std::string url, phpSdkManager::Form form, phpSdkManager::ResultCallback callback) {
+  engine::WebForm body;
+  for (const auto& [name, value] : form) body.AddField(name, value);
+  auto request = engine::WebRequest::Post(url, body);
+  co_await request->SendWebRequest();
+  if (request->isNetworkError()) co_return;
+  std::string text = request->downloadHandler() ? request->downloadHandler()->text() : std::string();
+  engine::Log::Info("postURL return:" + text);
+  if (callback) callback(text);
 }
 
 }  // namespace
@@ -51,11 +67,11 @@ std::string phpSdkManager::Sign(const std::string& deviceId, int type, const std
 std::string phpSdkManager::GetInfo() {
   const auto& i = device::SystemInfo::Get();
   const std::string sep = "+-+";
-  std::string s = i.deviceModel + sep + i.deviceUniqueIdentifier + sep + i.operatingSystem + sep + i.processorType +
-                  " " + std::to_string(i.processorCount) + "核" + sep + std::to_string(i.systemMemorySize) + sep +
-                  i.graphicsDeviceName + sep + std::to_string(i.graphicsMemorySize) + sep +
-                  std::to_string(i.screenWidth) + "x" + std::to_string(i.screenHeight) + sep +
-                  (i.localAreaNetwork ? "1" : "0");
+  std::string s = engine::Application::deviceModel() + sep + i.deviceUniqueIdentifier + sep + i.operatingSystem +
+                  sep + i.processorType + " " + std::to_string(i.processorCount) + "核" + sep +
+                  std::to_string(i.systemMemorySize) + sep + i.graphicsDeviceName + sep +
+                  std::to_string(i.graphicsMemorySize) + sep + std::to_string(engine::Screen::width()) + "x" +
+                  std::to_string(engine::Screen::height()) + sep + (OnLocalAreaNetwork() ? "1" : "0");
   return Trim(s);
 }
 
@@ -68,15 +84,13 @@ phpSdkManager::Form phpSdkManager::StatisticsForm(const std::string& account, in
       {"type", std::to_string(type)},
       {"sign", Sign(id, type, SdkSettings::Current().signSalt)},
       {"machine", GetInfo()},
-      {"net_type", device::SystemInfo::Get().localAreaNetwork ? "1" : "0"},
+      {"net_type", OnLocalAreaNetwork() ? "1" : "0"},
   };
 }
 
-void phpSdkManager::sendStatistics(const std::string& account, int type, ResultCallback callback) {
+engine::RoutineHandle phpSdkManager::sendStatistics(const std::string& account, int type, ResultCallback callback) {
   engine::Log::Info("postURL:" + url);
-  StatisticsSender::Send(url, StatisticsForm(account, type), [callback](bool networkError, const std::string& text) {
-    if (networkError) return;
-    engine::Log::Info("postURL return:" + text);
-    if (callback) callback(text);
-  });
+  // A task of the facade's component, so it ends with the facade.
+  return engine::StartRoutine(PostRoutine(url, StatisticsForm(account, type), std::move(callback)),
+                              platformSdkManager.get());
 }

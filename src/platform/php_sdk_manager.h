@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/routine.h"
 
 class PlatformSdkManager;
 
@@ -24,8 +25,8 @@ class phpSdkManager {
   static inline engine::Handle<PlatformSdkManager> platformSdkManager;
 
   // Posts the form to the statistics address; the answer's text goes to the callback when the
-  // request ended without a network error.
-  void sendStatistics(const std::string& account, int type, ResultCallback callback = nullptr);
+  // request ended without a network error. The handle tells when the post has ended.
+  engine::RoutineHandle sendStatistics(const std::string& account, int type, ResultCallback callback = nullptr);
 
   // The fields in the order they are sent.
   Form StatisticsForm(const std::string& account, int type) const;

@@ -12,6 +12,26 @@ void PlatformSdkManager::Awake() {
   Instance = engine::Handle<PlatformSdkManager>(std::static_pointer_cast<PlatformSdkManager>(shared_from_this()));
 }
 
+// The string targets the Java side may call on the start-up object.
+bool PlatformSdkManager::OnMessage(const std::string& method, const std::string& arg) {
+  using Target = void (PlatformSdkManager::*)(const std::string&);
+  static const std::pair<const char*, Target> targets[] = {
+      {"vlsdk_loginSucessful", &PlatformSdkManager::vlsdk_loginSucessful},
+      {"vlsdk_PayCallback", &PlatformSdkManager::vlsdk_PayCallback},
+      {"vlsdkCallBack", &PlatformSdkManager::vlsdkCallBack},
+      {"vlsdkCallBackWithJson", &PlatformSdkManager::vlsdkCallBackWithJson},
+      {"getPhoto_Callback", &PlatformSdkManager::getPhoto_Callback},
+      {"OnConfigurationChanged", &PlatformSdkManager::OnConfigurationChanged},
+  };
+  for (const auto& [name, target] : targets) {
+    if (method == name) {
+      (this->*target)(arg);
+      return true;
+    }
+  }
+  return false;
+}
+
 void PlatformSdkManager::Fire(const CallBackEvent& slot, const std::optional<std::string>& str) {
   if (slot) slot(str);
 }

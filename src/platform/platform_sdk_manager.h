@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/component.h"
 #include "engine/object.h"
 
 class VorelSdkCallback;
@@ -16,7 +17,7 @@ namespace device {
 class TextEditor;
 }
 
-class PlatformSdkManager : public engine::Object {
+class PlatformSdkManager : public engine::Component {
  public:
   // A callback slot: one function of one string; no text (nil in Lua) is an empty optional.
   using CallBackEvent = std::function<void(const std::optional<std::string>& str)>;
@@ -26,7 +27,7 @@ class PlatformSdkManager : public engine::Object {
   ~PlatformSdkManager() override;
 
   // Becomes Instance when created (the last created wins).
-  virtual void Awake();
+  void Awake() override;
 
   // Fields, in declaration order. Only Lua reads or writes the ios_* texts.
   std::string ios_appkey, ios_appid, ios_acctoken, ios_vl_acctoken, ios_adv, ios_ad;
@@ -42,6 +43,9 @@ class PlatformSdkManager : public engine::Object {
 
   static PlatformSdkManager* getInstance() { return Instance.get(); }
   static std::string GetSdkManagerName() { return "AndroidSdkManager"; }
+
+  // The string targets the Java side calls by name (vlsdk_loginSucessful, getPhoto_Callback, ...).
+  bool OnMessage(const std::string& method, const std::string& arg) override;
 
   // Calls a slot when it holds a function; an empty slot is skipped.
   static void Fire(const CallBackEvent& slot, const std::optional<std::string>& str);

@@ -1,6 +1,6 @@
 // A desktop-store component kept for scenes that name it; it holds nothing and does nothing.
 #pragma once
 
-#include "engine/object.h"
+#include "engine/component.h"
 
-class SteamManager : public engine::Object {};
+class SteamManager : public engine::Component {};

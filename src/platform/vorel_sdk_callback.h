@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "engine/object.h"
+#include "engine/component.h"
 #include "platform/sdk_event.h"
 
-class VorelSdkCallback : public engine::Object {
+class VorelSdkCallback : public engine::Component {
  public:
   // Action codes of the head record.
   static constexpr int INIT = 1, LOGIN = 2, LOGOUT = 3, PAY = 4, EXIT = 5, PUSH = 6, COMPAT_CALLBACK = 7, BACK = 8,
@@ -36,5 +36,5 @@ class VorelSdkCallback : public engine::Object {
   void onVorelMessageCallback(const std::string& data);
 
   // The scene's named-message entry: true when the method is one of this component's.
-  bool OnMessage(const std::string& method, const std::string& arg);
+  bool OnMessage(const std::string& method, const std::string& arg) override;
 };

@@ -14,7 +14,7 @@ using qrva::test::SdkFixture;
 using AndroidSdkManagerTest = SdkFixture;
 
 TEST_F(AndroidSdkManagerTest, CreationMakesItTheInstance) {
-  EXPECT_EQ(PlatformSdkManager::getInstance(), manager.get());
+  EXPECT_EQ(PlatformSdkManager::getInstance(), manager);
   EXPECT_FALSE(manager->jo.IsNull());
   EXPECT_TRUE(manager->keyJc.has_value());
 }
@@ -141,9 +141,9 @@ TEST_F(AndroidSdkManagerTest, AJavaExceptionIsRaisedInTheCaller) {
 
 TEST_F(AndroidSdkManagerTest, WithoutTheActivityCreationRaisesAndCallsRaiseLater) {
   device::JavaRuntime::UnregisterClass(device::kPlayerClassName);
-  auto m = std::make_shared<AndroidSdkManager>();
-  EXPECT_THROW(m->Awake(), device::AndroidJavaException);
-  EXPECT_EQ(PlatformSdkManager::getInstance(), m.get());  // the instance is taken first
+  auto* m = engine::GameObject::Create("Second")->AddComponent<AndroidSdkManager>();
+  EXPECT_EQ(log.Lines().back().type, engine::LogType::Exception);  // the engine logs the Java error
+  EXPECT_EQ(PlatformSdkManager::getInstance(), m);  // the instance is taken first
   EXPECT_THROW(m->UpdatePower(), device::AndroidJavaException);
   EXPECT_THROW(m->KeyBoard_IsDone(), device::AndroidJavaException);
 }

@@ -3,32 +3,33 @@
 #include <gtest/gtest.h>
 
 #include "device/social_platform.h"
-#include "engine/main_thread.h"
+#include "engine/game_object.h"
+#include "support/engine_test.h"
 
 namespace {
 
-class GameCenterSDKTest : public ::testing::Test {
+class GameCenterSDKTest : public qrva::test::EngineTest {
  protected:
   void SetUp() override {
-    engine::MainThread::Clear();
+    EngineTest::SetUp();
     social().Reset();
-    sdk = std::make_shared<GameCenterSDK>();
+    sdk = engine::GameObject::Create("GameCenter")->AddComponent<GameCenterSDK>();
     sdk->loginCallbackEvent = [this](const std::string& s) { logins.push_back(s); };
     sdk->reportScoreCallBackEvent = [this](const std::string& s) { scores.push_back(s); };
     sdk->reportProgressCallbackEvent = [this](const std::string& s) { progress.push_back(s); };
   }
   void TearDown() override {
     social().Reset();
-    engine::MainThread::Clear();
+    EngineTest::TearDown();
   }
   static device::SocialPlatform& social() { return device::SocialPlatform::Get(); }
-  void Frame() { engine::MainThread::Drain(); }
+  void Frame() { Frames(1); }
   void SignIn() {
     sdk->InitGameCenter();
     Frame();
   }
 
-  std::shared_ptr<GameCenterSDK> sdk;
+  GameCenterSDK* sdk = nullptr;
   std::vector<std::string> logins, scores, progress;
 };
 
@@ -100,7 +101,7 @@ TEST_F(GameCenterSDKTest, EmptySlotsAndADestroyedComponentAreSkipped) {
   sdk->loginCallbackEvent = nullptr;
   SignIn();  // nothing to call
   sdk->LoadAchievements();
-  sdk.reset();
+  engine::GameObject::DestroyImmediate(sdk);
   Frame();  // the answer finds no component
   SUCCEED();
 }

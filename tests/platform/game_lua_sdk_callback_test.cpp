@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "device/java_bridge.h"
 #include "platform/platform_sdk_manager.h"
 #include "support/log_capture.h"
+#include "engine/game_object.h"
+#include "support/engine_test.h"
 
 namespace {
 
@@ -14,19 +17,25 @@ class ThrowingFacade : public PlatformSdkManager {
   std::vector<std::string> seen;
 };
 
-TEST(GameLuaSDKCallback, HandsResultsToTheFacadeAndLogsItsErrors) {
+using GameLuaSDKCallbackTest = qrva::test::EngineTest;
+
+TEST_F(GameLuaSDKCallbackTest, HandsResultsToTheFacadeAndLogsItsErrors) {
   qrva::test::LogCapture log;
-  GameLuaSDKCallback cb;
+  auto* go = engine::GameObject::Create("GameLuaSDKCallback").get();
+  auto& cb = *go->AddComponent<GameLuaSDKCallback>();
   EXPECT_TRUE(cb.OnMessage("WebSdkDevice_InfoFinish", "x"));  // no facade yet
   EXPECT_TRUE(log.Has("CallDeviceInfosCallback error :no platform facade"));
-  auto facade = std::make_shared<ThrowingFacade>();
-  facade->Awake();
+  auto* facade = go->AddComponent<ThrowingFacade>();
   EXPECT_TRUE(cb.OnMessage("WebSdkIapFinish", "{}"));
   EXPECT_TRUE(cb.OnMessage("WebSdkDevice_InfoFinish", "{\"m\":1}"));
   EXPECT_FALSE(cb.OnMessage("Other", ""));
   EXPECT_TRUE(log.Has("iap broke"));
   EXPECT_EQ(facade->seen, std::vector<std::string>{"{\"m\":1}"});
-  PlatformSdkManager::Instance.reset();
+  // Delivered by name from the Java side, in a later frame.
+  device::JavaRuntime::SendMessage("GameLuaSDKCallback", "WebSdkDevice_InfoFinish", "later");
+  EXPECT_EQ(facade->seen.size(), 1u);
+  engine::Player::Step(0.02);
+  EXPECT_EQ(facade->seen.back(), "later");
 }
 
 }  // namespace

@@ -6,22 +6,23 @@
 #include "device/java_bridge.h"
 #include "device/system_info.h"
 #include "device/text_editor.h"
-#include "support/log_capture.h"
+#include "engine/game_object.h"
+#include "support/engine_test.h"
 
 namespace {
 
-class PlatformSdkManagerTest : public ::testing::Test {
+class PlatformSdkManagerTest : public qrva::test::EngineTest {
  protected:
   void SetUp() override {
+    EngineTest::SetUp();
     device::JavaRuntime::Reset();
-    manager = std::make_shared<PlatformSdkManager>();
-    manager->Awake();
+    manager = engine::GameObject::Create("Client")->AddComponent<PlatformSdkManager>();
   }
   void TearDown() override {
-    PlatformSdkManager::Instance.reset();
     device::SystemInfo::Reset();
+    EngineTest::TearDown();
   }
-  std::shared_ptr<PlatformSdkManager> manager;
+  PlatformSdkManager* manager = nullptr;
 };
 
 TEST_F(PlatformSdkManagerTest, PlainFacadeAnswersItsDefaults) {
@@ -50,11 +51,10 @@ TEST_F(PlatformSdkManagerTest, DeviceIdIsTheDeviceIdentifier) {
 }
 
 TEST_F(PlatformSdkManagerTest, LastCreatedFacadeIsTheInstance) {
-  EXPECT_EQ(PlatformSdkManager::getInstance(), manager.get());
-  auto second = std::make_shared<PlatformSdkManager>();
-  second->Awake();
-  EXPECT_EQ(PlatformSdkManager::getInstance(), second.get());
-  second.reset();
+  EXPECT_EQ(PlatformSdkManager::getInstance(), manager);
+  auto* second = engine::GameObject::Create("Launch")->AddComponent<PlatformSdkManager>();
+  EXPECT_EQ(PlatformSdkManager::getInstance(), second);
+  engine::GameObject::DestroyImmediate(second);
   EXPECT_EQ(PlatformSdkManager::getInstance(), nullptr);
 }
 
@@ -76,7 +76,6 @@ TEST_F(PlatformSdkManagerTest, EmptySlotIsSkippedAndASlotSetTwiceIsReplaced) {
 }
 
 TEST_F(PlatformSdkManagerTest, PlainFacadeCallsNoJavaAndGameLogRecordDoesNothing) {
-  qrva::test::LogCapture log;
   std::vector<std::string> seen;
   manager->customCallBack = [&](const std::optional<std::string>& s) { seen.push_back(*s); };
   manager->GameLogRecord("8", "游戏初始化");
@@ -84,9 +83,26 @@ TEST_F(PlatformSdkManagerTest, PlainFacadeCallsNoJavaAndGameLogRecordDoesNothing
   manager->vorel_pay("A1", "G", 600, "P", "S1", "R", "10", "");
   manager->vlsdkCallBack("x");
   manager->SetCallBack();
-  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_TRUE(logged.empty());
   EXPECT_TRUE(device::JavaRuntime::Journal().empty());
   EXPECT_TRUE(seen.empty());
+}
+
+}  // namespace
+
+#include "engine/component_registry.h"
+#include "platform/platform_components.h"
+
+namespace {
+
+TEST_F(PlatformSdkManagerTest, ScenesCanNameThePlatformComponents) {
+  RegisterPlatformComponents();
+  auto go = engine::GameObject::Create("FromScene");
+  for (const char* name : {"PlatformSdkManager", "SteamManager", "VorelSdkCallback", "GameLuaSDKCallback",
+                           "GameCenterSDK"}) {
+    EXPECT_NE(go->AddComponent(name), nullptr) << name;
+  }
+  EXPECT_EQ(PlatformSdkManager::getInstance(), go->GetComponent<PlatformSdkManager>());
 }
 
 }  // namespace

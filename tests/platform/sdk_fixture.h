@@ -1,6 +1,7 @@
 // A scripted Android side for the platform tests: the activity, keyboard and SDK stand-ins
-// installed on a clean Java bridge, the facade and the SDK callback created, and the bridge's
-// deliveries routed to them. Frame() delivers what the Java side sent (one frame's message phase).
+// installed on a clean Java bridge, and the scene objects "Launch" (the facade) and
+// "VorelSdkCallback" (the SDK's receiver) in a fresh engine world. Frame() runs one frame, whose
+// first phase delivers what the Java side sent.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,7 +9,9 @@
 #include "device/android_keyboard.h"
 #include "device/player_activity.h"
 #include "device/vorel_sdk_bridge.h"
-#include "engine/main_thread.h"
+#include "engine/application.h"
+#include "engine/game_object.h"
+#include "engine/player.h"
 #include "platform/android_sdk_manager.h"
 #include "platform/sdk_settings.h"
 #include "platform/vorel_sdk_callback.h"
@@ -22,35 +25,26 @@ class SdkFixture : public ::testing::Test {
   static constexpr const char* kStartupObject = "Launch";
 
   void SetUp() override {
+    engine::Player::Reset();
+    engine::Log::SetMainThread();
     device::JavaRuntime::Reset();
-    engine::MainThread::Clear();
     activity = device::PlayerActivity::Install(data.str());
     keyboard = device::AndroidKeyboard::Install();
     sdk = device::VorelSdkBridge::Install();
     SdkSettings::Current() = SdkSettings{"1234", "0123456789abcdefghijklmnopqrstuv", "salt-of-fifteen"};
-    callback = std::make_shared<VorelSdkCallback>();
-    manager = std::make_shared<AndroidSdkManager>();
-    manager->Awake();
-    manager->vorelSdkCallback = callback;
-    device::JavaRuntime::SetReceiver([this](const std::string& o, const std::string& m, const std::string& s) {
-      bool taken = false;
-      if (o == "VorelSdkCallback") taken = callback->OnMessage(m, s);
-      if (o == kStartupObject) taken = manager->OnMessage(m, s);
-      if (!taken) ADD_FAILURE() << "undelivered " << o << "." << m;
-    });
-    AndroidSdkManager::QuitApplication = [this] { ++quits; };
+    callback = engine::GameObject::Create("VorelSdkCallback")->AddComponent<VorelSdkCallback>();
+    manager = engine::GameObject::Create(kStartupObject)->AddComponent<AndroidSdkManager>();
+    manager->vorelSdkCallback = engine::HandleOf(callback);
     device::JavaRuntime::ClearJournal();
   }
 
   void TearDown() override {
-    AndroidSdkManager::QuitApplication = nullptr;
-    device::JavaRuntime::ResetReceiver();
+    engine::Player::Reset();
     device::JavaRuntime::Reset();
-    engine::MainThread::Clear();
-    PlatformSdkManager::Instance.reset();
+    SdkSettings::Current() = SdkSettings{};
   }
 
-  void Frame() { engine::MainThread::Drain(); }
+  void Frame() { engine::Player::Step(0.02); }
 
   // A slot that records what it is handed (nullopt for no text).
   PlatformSdkManager::CallBackEvent Recorder(std::vector<std::optional<std::string>>& into) {
@@ -62,9 +56,8 @@ class SdkFixture : public ::testing::Test {
   std::shared_ptr<device::PlayerActivity> activity;
   std::shared_ptr<device::AndroidKeyboard> keyboard;
   std::shared_ptr<device::VorelSdkBridge> sdk;
-  std::shared_ptr<VorelSdkCallback> callback;
-  std::shared_ptr<AndroidSdkManager> manager;
-  int quits = 0;
+  VorelSdkCallback* callback = nullptr;
+  AndroidSdkManager* manager = nullptr;
 };
 
 }  // namespace qrva::test

@@ -73,21 +73,21 @@ TEST_F(VorelSdkCallbackTest, UnknownActionsTouchNoSlot) {
   VorelSdkBridge::Send(R"({"result_code":0})");
   Frame();
   EXPECT_TRUE(got.empty());
-  EXPECT_EQ(quits, 0);
+  EXPECT_FALSE(engine::Application::quitRequested());
 }
 
 TEST_F(VorelSdkCallbackTest, ChannelExitQuitsAndGameExitOnlyLogs) {
   VorelSdkBridge::Send(VorelSdkBridge::Exit(1));
   Frame();
-  EXPECT_EQ(quits, 0);
+  EXPECT_FALSE(engine::Application::quitRequested());
   EXPECT_TRUE(log.Has("onGameExit"));
   VorelSdkBridge::Send(VorelSdkBridge::Exit(3));
   Frame();
-  EXPECT_EQ(quits, 0);
+  EXPECT_FALSE(engine::Application::quitRequested());
   sdk->AnswerWith("exit", {VorelSdkBridge::Exit(2)});
   manager->vlsdk_Quit();
   Frame();
-  EXPECT_EQ(quits, 1);
+  EXPECT_TRUE(engine::Application::quitRequested());
 }
 
 TEST_F(VorelSdkCallbackTest, TwoSetCallBackCallsGiveTwoCallbacksForOneLogin) {
@@ -139,7 +139,7 @@ TEST_F(VorelSdkCallbackTest, FailuresAreLoggedWithCodeAndMessage) {
 }
 
 TEST_F(VorelSdkCallbackTest, ResultsBeforeSetCallBackFindNoHandler) {
-  auto fresh = std::make_shared<VorelSdkCallback>();
+  auto* fresh = engine::GameObject::Create("Other")->AddComponent<VorelSdkCallback>();
   Texts got;
   manager->loginCallbackEvent = Recorder(got);
   fresh->onVorelMessageCallback(VorelSdkBridge::LoginSuccess("u", "t", "a"));
