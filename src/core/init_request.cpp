@@ -1,0 +1,110 @@
+#include "core/init_request.h"
+
+#include <chrono>
+
+#include <curl/curl.h>
+
+#include "core/game_setting.h"
+#include "core/game_url.h"
+#include "core/setting_config.h"
+#include "core/utility.h"
+
+namespace {
+
+std::string Text(const InitResponse::Json& obj, const char* key) {
+  auto it = obj.find(key);
+  if (it == obj.end() || it->is_null()) return {};
+  if (it->is_string()) return it->get<std::string>();
+  return it->dump();
+}
+
+}  // namespace
+
+InitRequest::Form InitRequest::Build(int64_t unixSeconds, const std::string& salt) {
+  std::string time = std::to_string(unixSeconds);
+  Form form;
+  form.emplace_back("time", time);
+  form.emplace_back("env", GameSetting::DevelopEnv);
+  form.emplace_back("language", GameSetting::language);
+  form.emplace_back("channel", VOVudu::Utility::GetChannel());
+  form.emplace_back("verstionCode", std::to_string(GameSetting::versionCode));
+  form.emplace_back("sign", VOVudu::Utility::UserMd5(time + salt));
+  form.emplace_back("system", GameSetting::OS);
+  form.emplace_back("gameId", GameURL::gameId);
+  return form;
+}
+
+int64_t InitRequest::NowSeconds() {
+  using namespace std::chrono;
+  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::string InitRequest::Encode(const Form& form) {
+  std::string body;
+  for (const auto& [k, v] : form) {
+    if (!body.empty()) body += '&';
+    char* ek = curl_easy_escape(nullptr, k.data(), static_cast<int>(k.size()));
+    char* ev = curl_easy_escape(nullptr, v.data(), static_cast<int>(v.size()));
+    body += ek ? ek : "";
+    body += '=';
+    body += ev ? ev : "";
+    curl_free(ek);
+    curl_free(ev);
+  }
+  return body;
+}
+
+InitResponse::Result InitResponse::Read(const std::string& text, const std::string& key, const Decipher& decipher) {
+  Result r;
+  Json doc = Json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    r.outcome = Outcome::NotJson;
+    return r;
+  }
+  r.code = Text(doc, "code");
+  r.outcome = Outcome::NoData;
+  if (r.code != "200") return r;
+  auto it = doc.find("data");
+  if (it == doc.end() || it->is_null()) return r;
+  if (key.empty()) {
+    if (!it->is_object()) return r;
+    r.data = *it;
+    r.outcome = Outcome::Taken;
+    return r;
+  }
+  try {
+    if (!it->is_string()) throw std::runtime_error("data is not a text");
+    std::optional<std::string> clear = decipher ? decipher(it->get<std::string>(), key) : std::nullopt;
+    if (!clear) throw std::runtime_error("data does not decipher");
+    r.clearText = *clear;
+    Json data = Json::parse(*clear);
+    if (!data.is_object()) throw std::runtime_error("data is not a JSON object");
+    r.data = std::move(data);
+    r.outcome = Outcome::Taken;
+  } catch (const std::exception& e) {
+    r.outcome = Outcome::DecipherFailed;
+    r.failure = e.what();
+  }
+  return r;
+}
+
+InitResponse::Version InitResponse::Take(const Json& data, std::string* apkLink) {
+  if (Text(data, "loginURL").empty()) return Version::Current;
+  GameURL::data = data;
+  GameURL::inNet = Text(data, "inNet");
+  GameURL::inApk = Text(data, "inApk");
+  GameURL::outNet = Text(data, "outNet");
+  GameURL::outApk = Text(data, "outApk");
+  GameURL::outNet_wd = Text(data, "outNet_wd");
+  GameURL::outApk_wd = Text(data, "outApk_wd");
+  GameURL::outNet_wd2 = Text(data, "outNet_wd2");
+  GameURL::outApk_wd2 = Text(data, "outApk_wd2");
+  GameURL::cdn = Text(data, "cdn");
+  GameURL::apk = Text(data, "apk");
+  GameSetting::isUseAPM = GameSetting::isUseAPM && Text(data, "useAPM") == "1";
+  GameURL::phpLossURL = Text(data, "phpLossURL");
+  if (apkLink) *apkLink = Text(data, "apk");
+  std::optional<int> server = SettingConfig::ParseDecimal(Text(data, "versionCode"));
+  if (!server) return Version::Unreadable;
+  return *server > GameSetting::versionCode ? Version::Newer : Version::Current;
+}
