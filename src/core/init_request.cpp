@@ -2,8 +2,6 @@
 
 #include <chrono>
 
-#include <curl/curl.h>
-
 #include "core/game_setting.h"
 #include "core/game_url.h"
 #include "core/setting_config.h"
@@ -37,21 +35,6 @@ InitRequest::Form InitRequest::Build(int64_t unixSeconds, const std::string& sal
 int64_t InitRequest::NowSeconds() {
   using namespace std::chrono;
   return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-}
-
-std::string InitRequest::Encode(const Form& form) {
-  std::string body;
-  for (const auto& [k, v] : form) {
-    if (!body.empty()) body += '&';
-    char* ek = curl_easy_escape(nullptr, k.data(), static_cast<int>(k.size()));
-    char* ev = curl_easy_escape(nullptr, v.data(), static_cast<int>(v.size()));
-    body += ek ? ek : "";
-    body += '=';
-    body += ev ? ev : "";
-    curl_free(ek);
-    curl_free(ev);
-  }
-  return body;
 }
 
 InitResponse::Result InitResponse::Read(const std::string& text, const std::string& key, const Decipher& decipher) {

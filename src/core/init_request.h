@@ -20,8 +20,6 @@ class InitRequest {
   static Form Build(int64_t unixSeconds, const std::string& salt);
   // Whole seconds since 1970-01-01 UTC, truncated.
   static int64_t NowSeconds();
-  // application/x-www-form-urlencoded body of a form, in its order.
-  static std::string Encode(const Form& form);
 };
 
 class InitResponse {

@@ -6,8 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
+#include "content/version_info.h"
 #include "engine/log.h"
 
 namespace fs = std::filesystem;
@@ -38,11 +37,9 @@ bool LaunchFileMove::Prepare(const std::string& root) {
   if (!in) return false;
   std::stringstream ss;
   ss << in.rdbuf();
-  nlohmann::json record = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (record.is_discarded() || !record.is_object()) return false;
-  auto code = record.find("VersionCode");
-  if (code == record.end() || !code->is_string()) return false;
-  auto type = OldTypeOf(code->get<std::string>());
+  auto record = VOVudu::Update::VersionInfo::Parse(ss.str());
+  if (!record) return false;
+  auto type = OldTypeOf(record->VersionCode);
   if (!type) return false;
   oldType_ = *type;
   target_ = root_ + oldType_ + "/";
