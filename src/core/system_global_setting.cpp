@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "device/system_info.h"
+#include "engine/application.h"
 
 bool SystemGlobalSetting::IsHuaWei() const {
-  std::string model = device::SystemInfo::Get().deviceModel;
+  std::string model = engine::Application::deviceModel();
   std::transform(model.begin(), model.end(), model.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return model.find("huawei") != std::string::npos;

@@ -11,7 +11,7 @@
 #include "core/singleton_event_dispatcher.h"
 #include "core/singleton_manager.h"
 #include "core/system_global_setting.h"
-#include "device/system_info.h"
+#include "engine/application.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -65,15 +65,12 @@ TEST(SystemGlobalSetting, ValuesAndHuaweiTest) {
   EXPECT_EQ(SystemGlobalSetting::SCENE_MANAGER, "GameManager");
   EXPECT_STREQ(SystemGlobalSetting::PlayerMaxLevel, "QRVA_PlayerMaxLevel");
   EXPECT_STREQ(SystemGlobalSetting::Debug_Passworld, "Debug_Passworld");
-  auto saved = device::SystemInfo::Get();
   for (auto [model, huawei] : std::vector<std::pair<const char*, bool>>{
            {"HUAWEI P40", true}, {"Huawei Mate", true}, {"honor 20", false}, {"", false}}) {
-    auto v = saved;
-    v.deviceModel = model;
-    device::SystemInfo::Set(v);
+    engine::Application::SetDeviceModel(model);
     EXPECT_EQ(s.IsHuaWei(), huawei) << model;
   }
-  device::SystemInfo::Set(saved);
+  engine::Application::Reset();
 }
 
 struct Bus : SingletonEventDispatcher<Bus> {};
