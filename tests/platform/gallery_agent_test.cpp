@@ -94,3 +94,26 @@ TEST_F(GalleryAgentTest, PickerAnswersInALaterFrameAndIsBusyUntilThen) {
 }
 
 }  // namespace
+
+#include "support/lua_harness.h"
+
+namespace {
+
+TEST_F(GalleryAgentTest, LuaSavesBytesOrAFileAndPicks) {
+  qrva::test::LuaHarness lua(true);
+  auto src = dir.Write("src.png", "file-bytes");
+  plugin().pickAnswer = {"/sdcard/p.png"};
+  lua.Run("src = '" + src.string() + "'\n" + R"(
+    GalleryAgent.SaveImageToGallery("\137PNG\0raw", "QRVA", "a.png", function(ok, path) saved = ok end)
+    GalleryAgent.SaveImageToGallery(src, "QRVA", "b.png", nil)
+    GalleryAgent.GetImageFromGallery(function(p) picked = p end, "t", "image/*")
+    busy = GalleryAgent.IsMediaPickerBusy()
+  )");
+  Frame();
+  EXPECT_EQ(lua.RunJoined("record(saved, picked, busy, GalleryAgent.IsMediaPickerBusy())"),
+            "true /sdcard/p.png true false");
+  EXPECT_EQ(qrva::test::TempDir::Read(dir / "DCIM/QRVA/a.png"), std::string("\x89PNG\0raw", 8));
+  EXPECT_EQ(qrva::test::TempDir::Read(dir / "DCIM/QRVA/b.png"), "file-bytes");
+}
+
+}  // namespace

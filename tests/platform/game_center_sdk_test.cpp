@@ -114,3 +114,28 @@ TEST_F(GameCenterSDKTest, ScreensAreShownByTheService) {
 }
 
 }  // namespace
+
+#include "support/lua_harness.h"
+
+namespace {
+
+TEST_F(GameCenterSDKTest, LuaSetsTheSlotsAndHearsTheAnswers) {
+  qrva::test::LuaHarness lua(true);
+  social().authenticateSucceeds = false;
+  // Lua finds the component on its object; here it is handed over directly.
+  lua::Push(lua.L(), engine::HandleOf(sdk));
+  lua_setglobal(lua.L(), "gc");
+  lua.Run(R"(
+    gc.loginCallbackEvent = function(s) login = s end
+    gc.achievementsLoadCallbackEvent = function(list) count = #list end
+    gc.reportScoreCallBackEvent = function(s) score = s end
+    gc:InitGameCenter()
+    gc:LoadAchievements()
+    gc:ReportScore(10, "rank")
+  )");
+  Frame();
+  EXPECT_EQ(lua.RunJoined("record(login, count, score, gc.GameCenterState, gc.loginCallbackEvent ~= nil)"),
+            "1,101,登录失败 0 0 false true");
+}
+
+}  // namespace

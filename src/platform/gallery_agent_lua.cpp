@@ -1,0 +1,74 @@
+#include <filesystem>
+
+#include "lua/class_builder.h"
+#include "lua/registry.h"
+#include "platform/gallery_agent.h"
+
+namespace {
+
+using A = GalleryAgent;
+
+// Lua callbacks of the gallery; an empty one drops the result.
+A::MediaSaveCallback SaveCb(lua::LuaFunction f) {
+  if (!f.IsValid()) return nullptr;
+  return [f](bool ok, const std::string& path) { f.Call(ok, path); };
+}
+
+A::MediaPickCallback PickCb(lua::LuaFunction f) {
+  if (!f.IsValid()) return nullptr;
+  return [f](const std::optional<std::string>& path) {
+    if (path) f.Call(*path);
+    else f.Call(lua::LuaRef());  // nil: the user cancelled
+  };
+}
+
+A::MediaPickMultipleCallback PickManyCb(lua::LuaFunction f) {
+  if (!f.IsValid()) return nullptr;
+  return [f](const std::vector<std::string>& paths) { f.Call(paths); };
+}
+
+void Register(lua::LuaState& s) {
+  using SaveBytes = int (*)(const std::vector<uint8_t>&, const std::string&, const std::string&, A::MediaSaveCallback);
+  lua::ClassBuilder<A>(s, "GalleryAgent")
+      .StaticFunction("CheckPermission", &A::CheckPermission)
+      .StaticFunction("RequestPermission", &A::RequestPermission)
+      .StaticFunction("OpenSettings", &A::OpenSettings)
+      // A Lua string is both the bytes of an image and a path: a path names an existing file.
+      .StaticFunction("SaveImageToGallery",
+                      [](const std::string& bytesOrPath, const std::string& album, const std::string& filename,
+                         lua::LuaFunction f) {
+                        std::error_code ec;
+                        if (bytesOrPath.size() < 4096 && bytesOrPath.find('\0') == std::string::npos &&
+                            std::filesystem::is_regular_file(bytesOrPath, ec)) {
+                          return A::SaveImageToGallery(bytesOrPath, album, filename, SaveCb(std::move(f)));
+                        }
+                        return static_cast<SaveBytes>(&A::SaveImageToGallery)(
+                            std::vector<uint8_t>(bytesOrPath.begin(), bytesOrPath.end()), album, filename,
+                            SaveCb(std::move(f)));
+                      })
+      .StaticFunction("GetImageFromGallery",
+                      [](lua::LuaFunction f, const std::string& title, const std::string& mime) {
+                        return A::GetImageFromGallery(PickCb(std::move(f)), title, mime);
+                      })
+      .StaticFunction("GetVideoFromGallery",
+                      [](lua::LuaFunction f, const std::string& title, const std::string& mime) {
+                        return A::GetVideoFromGallery(PickCb(std::move(f)), title, mime);
+                      })
+      .StaticFunction("GetAudioFromGallery",
+                      [](lua::LuaFunction f, const std::string& title, const std::string& mime) {
+                        return A::GetAudioFromGallery(PickCb(std::move(f)), title, mime);
+                      })
+      .StaticFunction("GetMixedMediaFromGallery",
+                      [](lua::LuaFunction f, int mediaTypes, const std::string& title) {
+                        return A::GetMixedMediaFromGallery(PickCb(std::move(f)), mediaTypes, title);
+                      })
+      .StaticFunction("GetImagesFromGallery",
+                      [](lua::LuaFunction f, const std::string& title, const std::string& mime) {
+                        return A::GetImagesFromGallery(PickManyCb(std::move(f)), title, mime);
+                      })
+      .StaticFunction("IsMediaPickerBusy", &A::IsMediaPickerBusy);
+}
+
+lua::Registrar registrar("GalleryAgent", Register);
+
+}  // namespace

@@ -1,0 +1,105 @@
+// The facade as Lua scripts use it, against the scripted Android side.
+#include <gtest/gtest.h>
+
+#include "sdk_fixture.h"
+#include "support/lua_harness.h"
+
+namespace {
+
+using device::VorelSdkBridge;
+
+class PlatformSdkManagerLuaTest : public qrva::test::SdkFixture {
+ protected:
+  void SetUp() override {
+    SdkFixture::SetUp();
+    manager->SetCallBack();
+  }
+  qrva::test::LuaHarness lua{true};
+};
+
+TEST_F(PlatformSdkManagerLuaTest, ScriptLogsInAndPaysThroughTheFacade) {
+  sdk->AnswerWith("login", {VorelSdkBridge::LoginSuccess("u1", "TOKEN-lua-77", "acc")});
+  EXPECT_EQ(lua.RunJoined(R"(
+    local m = PlatformSdkManager.getInstance()
+    record(PlatformSdkManager.GetSdkManagerName(), m:GetFreeDiskSpace() > 0)
+    m.loginCallbackEvent = function(s) login = s end
+    m.payCallback = function(s) paid = s end
+    m:vlsdk_login()
+    record(login == nil)
+  )"),
+            "AndroidSdkManager true true");
+  Frame();
+  EXPECT_EQ(lua.RunJoined(R"(
+    record(login)
+    PlatformSdkManager.Instance:vorel_pay("A1", "G", 600, "P", "S1", "R", "10", "")
+  )"),
+            "0,u1,TOKEN-lua-77,acc");
+  Frame();
+  EXPECT_EQ(lua.RunJoined("record(paid)"), "ok");
+  EXPECT_EQ(sdk->CallsOf("pay").at(0).args.at(0).AsString(),
+            R"({"order_id":"A1","good_name":"G","amount":600,"server_id":"S1","role_name":"R","role_level":"10","extension":""})");
+  EXPECT_FALSE(log.Contains("TOKEN-lua-77"));
+}
+
+TEST_F(PlatformSdkManagerLuaTest, LoginFailureAndLogoutReachLuaInTheirForms) {
+  sdk->AnswerWith("login", {VorelSdkBridge::Failure(2, 1005, "busy")});
+  lua.Run(R"(
+    local m = PlatformSdkManager.Instance
+    m.loginCallbackEvent = function(s) login = s end
+    m.logOutCallbackEvent = function(...) logoutArgs = select('#', ...) logoutText = ... end
+    m:vlsdk_login()
+    m:vorel_exit()
+  )");
+  Frame();
+  EXPECT_EQ(lua.RunJoined("record(login, logoutArgs, logoutText)"), "1,1005,busy 0 nil");
+}
+
+TEST_F(PlatformSdkManagerLuaTest, AJavaExceptionBecomesALuaError) {
+  activity->SetMethod("GetBattteryValue", [](const device::JavaArgs&) -> device::JavaValue {
+    throw device::AndroidJavaException("java.lang.SecurityException", "no battery permission");
+  });
+  std::string error = lua.RunError("PlatformSdkManager.Instance:UpdatePower()");
+  EXPECT_NE(error.find("UpdatePower"), std::string::npos) << error;
+  EXPECT_NE(error.find("java.lang.SecurityException: no battery permission"), std::string::npos) << error;
+  EXPECT_EQ(lua.RunJoined(R"(
+    local ok = pcall(function() PlatformSdkManager.Instance:UpdatePower() end)
+    record(ok)
+  )"),
+            "false");
+}
+
+TEST_F(PlatformSdkManagerLuaTest, SlotsReadBackAndCanBeClearedOrCalledFromLua) {
+  std::vector<std::optional<std::string>> custom;
+  manager->customCallBack = Recorder(custom);  // a slot C++ filled (the updater's quit handler)
+  EXPECT_EQ(lua.RunJoined(R"(
+    local m = PlatformSdkManager.Instance
+    local f = function(s) end
+    m.payCallback = f
+    record(m.payCallback == f, m.publicCallBack == nil)
+    m.customCallBack("from lua")
+    m.customCallBack()
+    m.payCallback = nil
+    record(m.payCallback == nil)
+    m.initSuccessCallEvent = function(s) inited = s end
+    m.initSuccessCallEvent("set and called by Lua")
+    record(inited)
+  )"),
+            "true true true set and called by Lua");
+  EXPECT_EQ(custom, (std::vector<std::optional<std::string>>{"from lua", std::nullopt}));
+}
+
+TEST_F(PlatformSdkManagerLuaTest, FieldsAndCallbacksOfOneStringFromLua) {
+  lua.Run(R"(
+    local m = PlatformSdkManager.Instance
+    m.ios_appid = "app-7"
+    m.initSuccessStatus = 3
+    m:SetOnConfigurationChangedCallback(function(s) config = s end)
+  )");
+  EXPECT_EQ(manager->ios_appid, "app-7");
+  EXPECT_EQ(manager->initSuccessStatus, 3);
+  device::JavaRuntime::SendMessage(kStartupObject, "OnConfigurationChanged", "unfolded");
+  Frame();
+  EXPECT_EQ(lua.RunJoined("record(config, PlatformSdkManager.Instance:IsHuaweiFold())"), "unfolded false");
+}
+
+}  // namespace
