@@ -4,6 +4,7 @@
 #include "content/md5_hex.h"
 #include "content/string_encrypt.h"
 #include "engine/log.h"
+#include "engine/web_request.h"
 
 namespace VOVudu::Update {
 
@@ -58,6 +59,29 @@ bool UpdateManager::CheckDataValid(const AssetUpdateInfo& data, const std::strin
 void UpdateManager::AddPackagedList(const AssetInfoTable& list) {
   auto& table = AssetMd5Info();
   for (const auto& info : list) table.Add(info.Path, info.Size, info.Md5);
+}
+
+void UpdateManager::InitLocalAssetInfo(std::function<void()> callback) {
+  if (!ContentSettings::isDefaultCombineClientType) {
+    if (callback) callback();
+    return;
+  }
+  StartCoroutine(GetLocalAssetInfo(std::move(callback)));
+}
+
+engine::Routine UpdateManager::GetLocalAssetInfo(std::function<void()> callback) {
+  for (;;) {
+    const std::string url = GetLocalAssetInfoPath();
+    auto request = engine::WebRequest::Get(url);
+    co_await request->SendWebRequest();
+    if (request->error().empty()) {
+      AddPackagedList(ParserResVersionList(request->downloadHandler()->text()));
+      if (callback) callback();
+      co_return;
+    }
+    // The packaged list is part of the package: keep asking until it is read.
+    engine::Log::Error(url + " : " + request->error());
+  }
 }
 
 }  // namespace VOVudu::Update

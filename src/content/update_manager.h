@@ -1,6 +1,7 @@
-// The updater's content roots and list helpers: the three roots (persistent, packaged, server), the
-// asset-list reader, file MD5 and the downloaded-file test, the version comparison, and the
-// process-wide packaged path-to-MD5 table. Main thread, except the static MD5 helpers (any thread).
+// The updater component on the start-up object: here its content roots and list helpers (the three
+// roots, the asset-list reader, file MD5 and the downloaded-file test, the version comparison) and
+// the process-wide packaged path-to-MD5 table it fills at start-up. Main thread, except the static
+// MD5 helpers (any thread).
 #pragma once
 
 #include <cstdint>
@@ -10,10 +11,12 @@
 
 #include "content/asset_update_info.h"
 #include "content/version_info.h"
+#include "engine/component.h"
+#include "engine/routine.h"
 
 namespace VOVudu::Update {
 
-class UpdateManager {
+class UpdateManager : public engine::Component {
  public:
   enum class AssetSource { None = 0, Online = 1, StreamingAssets = 2, Cache = 3 };
 
@@ -30,7 +33,7 @@ class UpdateManager {
   static AssetInfoTable& AssetMd5Info();
 
   UpdateManager();
-  ~UpdateManager();
+  ~UpdateManager() override;
 
   // The content server's base address (set by start-up before UpdateServerPath).
   std::string ServerPath;
@@ -60,7 +63,13 @@ class UpdateManager {
   // Adds each entry of a packaged asset list to AssetMd5Info unless its path is there already.
   static void AddPackagedList(const AssetInfoTable& list);
 
+  // Fills AssetMd5Info from the packaged asset list, then calls callback: at once on a combined
+  // client of another type; otherwise after the list was read, asking again every time it fails.
+  void InitLocalAssetInfo(std::function<void()> callback);
+
  private:
+  engine::Routine GetLocalAssetInfo(std::function<void()> callback);
+
   std::string _localResRootPath;
   std::string _streamResRootPath;
   std::string _serverResRootPath;

@@ -1,10 +1,17 @@
 #include "content/update_manager.h"
 
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "content/content_settings.h"
 #include "engine/application.h"
+#include "engine/game_object.h"
+#include "engine/package.h"
+#include "support/engine_test.h"
 #include "support/log_lines.h"
+#include "support/package_builder.h"
 #include "support/temp_dir.h"
 
 using namespace VOVudu::Update;
@@ -67,6 +74,77 @@ TEST(UpdateManager, PackagedTableKeepsTheEarlierMd5OfAPath) {
   EXPECT_EQ(table.Find("a.assetbundle")->Md5, "early");
   EXPECT_EQ(table.Find("b")->Md5, "m");
   table.Clear();
+}
+
+}  // namespace
+
+namespace {
+
+struct UpdateManagerInitThreaded : qrva::test::EngineTest {
+  qrva::test::TempDir dir;
+  UpdateManager* manager = nullptr;
+  void SetUp() override {
+    EngineTest::SetUp();
+    UpdateManager::AssetMd5Info().Clear();
+    manager = engine::GameObject::Create("Launch")->AddComponent<UpdateManager>();
+  }
+  void TearDown() override {
+    UpdateManager::AssetMd5Info().Clear();
+    ContentSettings::isDefaultCombineClientType = true;
+    engine::Package::ClearShared();
+    EngineTest::TearDown();
+  }
+  // Steps frames until done() or five seconds have passed (the package is read on a worker thread).
+  void FramesUntil(const std::function<bool()>& done) {
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < limit) {
+      Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  void Package(const std::string& list) {
+    qrva::test::PackageBuilder b;
+    b.Add("assets/config.txt", "{}");
+    if (!list.empty()) b.Add("assets/AssetBundles/Android/version/AssetInfo.json", list);
+    std::string path = (dir / "app.zip").string();
+    b.Write(path);
+    engine::Application::SetDataPath(path);
+  }
+};
+
+TEST_F(UpdateManagerInitThreaded, FillsThePackagedTableThenCallsBack) {
+  Package(R"([{"Path":"ui/a.assetbundle","Size":"3","Md5":"m1"},{"Path":"AssetBundles","Size":"9","Md5":"m2"}])");
+  UpdateManager::AssetMd5Info().Add({"ui/a.assetbundle", "1", "earlier"});
+  int calls = 0;
+  manager->InitLocalAssetInfo([&] { ++calls; });
+  EXPECT_EQ(calls, 0);
+  FramesUntil([&] { return calls > 0; });
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(UpdateManager::AssetMd5Info().Find("ui/a.assetbundle")->Md5, "earlier");
+  EXPECT_EQ(UpdateManager::AssetMd5Info().Find("AssetBundles")->Md5, "m2");
+}
+
+TEST_F(UpdateManagerInitThreaded, WithoutThePackagedListItKeepsAskingAndNeverCallsBack) {
+  Package("");
+  int calls = 0;
+  manager->InitLocalAssetInfo([&] { ++calls; });
+  FramesUntil([&] {
+    int errors = 0;
+    for (auto& [type, line] : logged) errors += type == engine::LogType::Error;
+    return errors >= 3;
+  });
+  EXPECT_EQ(calls, 0);
+  int errors = 0;
+  for (auto& [type, line] : logged) errors += type == engine::LogType::Error && line.find("version/AssetInfo.json : ") != std::string::npos;
+  EXPECT_GE(errors, 3);
+}
+
+TEST_F(UpdateManagerInitThreaded, ACombinedClientOfAnotherTypeCallsBackAtOnce) {
+  ContentSettings::isDefaultCombineClientType = false;
+  int calls = 0;
+  manager->InitLocalAssetInfo([&] { ++calls; });
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(UpdateManager::AssetMd5Info().empty());
 }
 
 }  // namespace
