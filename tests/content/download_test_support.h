@@ -1,42 +1,20 @@
-// Shared pieces of the download tests: a captured engine log and a main-thread pump loop.
+// Shared pieces of the download tests: a bounded wait loop and an engine world with the download
+// service on "MainScritp", pumped by stepping frames.
 #pragma once
 
 #include <chrono>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <vector>
+#include <thread>
 
+#include "content/thread_pool.h"
+#include "content/www_download_file.h"
+#include "engine/application.h"
+#include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/player.h"
 
 namespace qrva::test {
-
-// Collects engine log lines from every thread while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    engine::Log::SetSink([this](engine::LogType type, const std::string& line) {
-      std::lock_guard lock(mutex_);
-      lines_.push_back({type, line});
-    });
-  }
-  ~LogCapture() { engine::Log::ResetSink(); }
-  bool Contains(const std::string& text) {
-    std::lock_guard lock(mutex_);
-    for (auto& l : lines_) {
-      if (l.second.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
-  std::vector<std::pair<engine::LogType, std::string>> Lines() {
-    std::lock_guard lock(mutex_);
-    return lines_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::pair<engine::LogType, std::string>> lines_;
-};
 
 // Runs step every few milliseconds until done() or the time runs out; returns done().
 inline bool RunUntil(const std::function<void()>& step, const std::function<bool()>& done,
@@ -49,5 +27,28 @@ inline bool RunUntil(const std::function<void()>& step, const std::function<bool
   }
   return true;
 }
+
+// A fresh world with the download service; waits for every pool item before tearing down.
+class DownloadWorld {
+ public:
+  // With a persistent path, the engine's persistent folder is set before the service is made.
+  explicit DownloadWorld(const std::string& persistentPath = {}) {
+    engine::Player::Reset();
+    engine::Log::SetMainThread();
+    if (!persistentPath.empty()) engine::Application::SetPersistentDataPath(persistentPath);
+    engine::GameObject::Create(Assets::Code::_Net::WwwDownLoadFile::ObjectName);
+    service = Assets::Code::_Net::WwwDownLoadFile::Instance();
+  }
+  ~DownloadWorld() {
+    qrva::ThreadPool::Shared().WaitIdle(std::chrono::seconds(20));
+    engine::Player::Reset();
+  }
+  void Frame() { engine::Player::Step(0.02); }
+  bool FramesUntil(const std::function<bool()>& done) {
+    return RunUntil([this] { Frame(); }, done);
+  }
+
+  Assets::Code::_Net::WwwDownLoadFile* service = nullptr;
+};
 
 }  // namespace qrva::test

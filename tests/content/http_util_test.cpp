@@ -10,6 +10,7 @@
 #include "content/loopback_http.h"
 #include "content/thread_pool.h"
 #include "content/www_download_file.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 using Assets::Code::_Net::HttpUtil;
@@ -30,7 +31,7 @@ class HttpUtilThreaded : public ::testing::Test {
   void TearDown() override {
     server.Release();
     EXPECT_TRUE(qrva::ThreadPool::Shared().WaitIdle(std::chrono::seconds(20)));
-    pump.Update();
+    world.Frame();
     HttpUtil::SetIsStop(false);
   }
 
@@ -38,13 +39,13 @@ class HttpUtilThreaded : public ::testing::Test {
   std::optional<int32_t> Download(const std::string& url, const fs::path& target, const std::string& md5) {
     std::optional<int32_t> result;
     HttpUtil::NewThreadDownloadFile(target.string(), url, md5, nullptr, [&](int32_t r) { result = r; });
-    qrva::test::RunUntil([&] { pump.Update(); }, [&] { return result.has_value(); });
+    world.FramesUntil([&] { return result.has_value(); });
     return result;
   }
 
   qrva::test::LoopbackHttp server;
   qrva::test::TempDir dir;
-  WwwDownLoadFile pump;
+  qrva::test::DownloadWorld world;
 };
 
 TEST_F(HttpUtilThreaded, ExpectedMd5IsComparedAsExactText) {
@@ -88,7 +89,7 @@ TEST_F(HttpUtilThreaded, AddressThatIsNotHttpGives16WithoutALogLine) {
 
 TEST_F(HttpUtilThreaded, RefusedConnectionGivesConnectFailure) {
   // A port that was just free: nothing listens there.
-  int port = qrva::test::FreeLoopbackPort();
+  int port = qrva::test::UnusedLocalPort();
   auto result = Download("http://127.0.0.1:" + std::to_string(port) + "/x", dir / "x", "");
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(*result, 2);
@@ -101,8 +102,8 @@ TEST_F(HttpUtilThreaded, ProgressAddsUpToTheFileSizeAndTheResultComesLast) {
   HttpUtil::ThreadDownloadFile((dir / "big.bin").string(), server.Url("/files/big.bin"),
                                [&](int32_t n) { events.push_back({'p', n}); },
                                [&](int32_t r) { events.push_back({'r', r}); });
-  ASSERT_TRUE(qrva::test::RunUntil([&] { pump.Update(); },
-                                   [&] { return !events.empty() && events.back().first == 'r'; }));
+  ASSERT_TRUE(world.FramesUntil(
+      [&] { return !events.empty() && events.back().first == 'r'; }));
   int64_t sum = 0;
   for (std::size_t i = 0; i + 1 < events.size(); ++i) {
     EXPECT_EQ(events[i].first, 'p');
@@ -111,7 +112,7 @@ TEST_F(HttpUtilThreaded, ProgressAddsUpToTheFileSizeAndTheResultComesLast) {
   EXPECT_EQ(sum, static_cast<int64_t>(body.size()));
   EXPECT_EQ(events.back().second, 0);
   EXPECT_EQ(qrva::test::TempDir::Read(dir / "big.bin"), body);
-  EXPECT_EQ(pump.PendingThreadCallBacks(), 0u);
+  EXPECT_EQ(world.service->PendingThreadCallBacks(), 0u);
 }
 
 TEST_F(HttpUtilThreaded, StopEndsRunningTransfersWithoutAResultEvenAfterANewRequest) {
@@ -120,7 +121,7 @@ TEST_F(HttpUtilThreaded, StopEndsRunningTransfersWithoutAResultEvenAfterANewRequ
   bool heldResult = false;
   HttpUtil::ThreadDownloadFile((dir / "held.bin").string(), server.Url("/held/held.bin"),
                                [&](int32_t n) { heldBytes += n; }, [&](int32_t) { heldResult = true; });
-  ASSERT_TRUE(qrva::test::RunUntil([&] { pump.Update(); }, [&] { return heldBytes > 0; }));
+  ASSERT_TRUE(world.FramesUntil([&] { return heldBytes > 0; }));
 
   HttpUtil::StopLuaDownloadThread();
   EXPECT_TRUE(HttpUtil::IsStop());
@@ -133,10 +134,10 @@ TEST_F(HttpUtilThreaded, StopEndsRunningTransfersWithoutAResultEvenAfterANewRequ
   EXPECT_FALSE(HttpUtil::IsStop());
   server.Release();
   ASSERT_TRUE(qrva::ThreadPool::Shared().WaitIdle(std::chrono::seconds(20)));
-  for (int i = 0; i < 3; ++i) pump.Update();
+  for (int i = 0; i < 3; ++i) world.Frame();
   EXPECT_FALSE(heldResult);
   EXPECT_FALSE(fs::exists(dir / "held.bin"));
-  EXPECT_EQ(pump.PendingThreadCallBacks(), 0u);
+  EXPECT_EQ(world.service->PendingThreadCallBacks(), 0u);
 }
 
 TEST_F(HttpUtilThreaded, StopWithNothingRequestedAfterItLeavesThePoolEmpty) {
@@ -145,11 +146,11 @@ TEST_F(HttpUtilThreaded, StopWithNothingRequestedAfterItLeavesThePoolEmpty) {
   bool gotResult = false;
   HttpUtil::ThreadDownloadFile((dir / "held.bin").string(), server.Url("/held/held.bin"),
                                [&](int32_t n) { bytes += n; }, [&](int32_t) { gotResult = true; });
-  ASSERT_TRUE(qrva::test::RunUntil([&] { pump.Update(); }, [&] { return bytes > 0; }));
+  ASSERT_TRUE(world.FramesUntil([&] { return bytes > 0; }));
   HttpUtil::StopLuaDownloadThread();
   server.Release();
   ASSERT_TRUE(qrva::ThreadPool::Shared().WaitIdle(std::chrono::seconds(20)));
-  for (int i = 0; i < 3; ++i) pump.Update();
+  for (int i = 0; i < 3; ++i) world.Frame();
   EXPECT_FALSE(gotResult);
   EXPECT_EQ(HttpUtil::PooledByteDataCount(), 0);  // the stopped transfer's buffer was dropped
 

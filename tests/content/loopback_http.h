@@ -1,14 +1,13 @@
-// A loopback HTTP server on 127.0.0.1 for the download tests: fixed files (with a content length),
-// chunked files, error statuses, and a file whose body stops half-way until the test releases it.
+// The download tests' routes on the shared loopback server: fixed files (with a content length),
+// chunked files, error statuses, and files whose body stops half-way until the test releases it.
 #pragma once
-
-#include <httplib.h>
 
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
+
+#include "support/http_server.h"
 
 namespace qrva::test {
 
@@ -23,21 +22,17 @@ class LoopbackHttp {
   void Put(const std::string& name, std::string bytes);
   void Release();
 
-  std::string Url(const std::string& path) const;
-  int port() const { return port_; }
+  std::string Url(const std::string& path) const { return server_.Url(path); }
 
  private:
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
+  std::string Body(const std::string& name);
+
   std::mutex mutex_;
   std::condition_variable released_cv_;
   bool released_ = false;
   std::map<std::string, std::string> files_;
+  HttpServer server_;  // last: stopped first, while the routes' state still exists
 };
-
-// A loopback port that nothing listens on (it was free a moment ago).
-int FreeLoopbackPort();
 
 // Large bytes that are not all alike.
 std::string PatternBytes(std::size_t size, unsigned seed = 1);
