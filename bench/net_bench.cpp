@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "lua/lua_state.h"
+#include "lua/registry.h"
 #include "net/byte_buffer.h"
 #include "net/frame_splitter.h"
 #include "net/lua_game_socket.h"
@@ -92,16 +94,13 @@ class BatchServer {
 
 // Time per message the pump spends handing queued frames (with a 4-byte body) to a no-op
 // message function. Only the pump calls are timed; the receive thread fills the queue between.
-void BM_PumpIntoNoOpCallback(benchmark::State& state) {
+template <class Install>
+void PumpBench(benchmark::State& state, Install install) {
   constexpr int kBatch = 2000;
   BatchServer server;
   LuaGameSocket socket;
   size_t delivered = 0;
-  socket.SetCallBackFunc([](int, const std::string&) {},
-                         [&](int, const std::shared_ptr<ByteBuffer>& body) {
-                           benchmark::DoNotOptimize(body.get());
-                           ++delivered;
-                         });
+  install(socket, delivered);
   std::thread accept([&] { server.Accept(); });
   socket.connect("127.0.0.1", server.port());
   accept.join();
@@ -121,7 +120,35 @@ void BM_PumpIntoNoOpCallback(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(total));
   socket.Closed();
 }
+
+void BM_PumpIntoNoOpCallback(benchmark::State& state) {
+  PumpBench(state, [](LuaGameSocket& socket, size_t& delivered) {
+    socket.SetCallBackFunc([](int, const std::string&) {},
+                           [&delivered](int, const std::shared_ptr<ByteBuffer>& body) {
+                             benchmark::DoNotOptimize(body.get());
+                             ++delivered;
+                           });
+  });
+}
 BENCHMARK(BM_PumpIntoNoOpCallback)->UseManualTime()->Iterations(15)->Unit(benchmark::kMicrosecond);
+
+// The same into a Lua function that does nothing: the binding layer's call and the body's
+// userdata are what a message costs on top of the pump.
+void BM_PumpIntoNoOpLuaFunction(benchmark::State& state) {
+  lua::LuaState lua;
+  lua::RegisterAll(lua);
+  lua.DoString("function onMsg(cmd, body) end");
+  lua::LuaFunction onMsg = lua.GetFunction("onMsg");
+  PumpBench(state, [&](LuaGameSocket& socket, size_t& delivered) {
+    socket.SetCallBackFunc([](int, const std::string&) {},
+                           [&delivered, onMsg](int cmd, const std::shared_ptr<ByteBuffer>& body) {
+                             onMsg(cmd, body);
+                             ++delivered;
+                           });
+  });
+  lua.ReleasePendingObjects();
+}
+BENCHMARK(BM_PumpIntoNoOpLuaFunction)->UseManualTime()->Iterations(15)->Unit(benchmark::kMicrosecond);
 
 constexpr int kFields = 1000;
 
