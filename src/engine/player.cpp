@@ -64,8 +64,9 @@ void Player::Step(double dt) {
   t.unscaledTime += dt;
   t.realtime += dt;
   const double clamped = std::min(dt, static_cast<double>(t.maximumDeltaTime));
-  t.deltaTime = static_cast<float>(clamped * t.timeScale);
-  t.time += t.deltaTime;
+  const double scaled = clamped * t.timeScale;
+  t.deltaTime = static_cast<float>(scaled);
+  t.time += scaled;  // summed in double so that N frames of dt make N * dt
 
   MainThread::Drain();
   Log::DeliverQueued();

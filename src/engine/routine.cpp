@@ -113,10 +113,11 @@ bool RoutineTask::Ready() {
     case W::Immediate:
     case W::Frame:
       return frame > wait.frame;
+    // A microsecond of slack so that sums of frame times that should meet the mark do.
     case W::Scaled:
-      return frame > wait.frame && Time::time() >= wait.until;
+      return frame > wait.frame && Time::time() >= wait.until - 1e-6;
     case W::Real:
-      return frame > wait.frame && Time::realtimeSinceStartup() >= wait.until;
+      return frame > wait.frame && Time::realtimeSinceStartup() >= wait.until - 1e-6;
     case W::EndOfFrame:
       return false;
     case W::Until:
