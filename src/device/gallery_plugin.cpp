@@ -67,6 +67,49 @@ int GalleryPlugin::SaveImageToGallery(const std::string& existingMediaPath, cons
   return Save(bytes.str(), album, filename, std::move(done));
 }
 
+int GalleryPlugin::SaveImageToGallery(const engine::Texture& image, const std::string& album,
+                                      const std::string& filename, SaveCallback done) {
+  if (image.bytes().empty()) {
+    if (done) engine::MainThread::Post([done] { done(false, ""); });
+    return permission;
+  }
+  return Save(image.bytes(), album, filename, std::move(done));
+}
+
+std::shared_ptr<engine::Texture> GalleryPlugin::LoadImageAtPath(const std::string& imagePath, int,
+                                                                bool markTextureNonReadable) {
+  std::ifstream in(imagePath, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot open " + imagePath);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  auto texture = std::make_shared<engine::Texture>();
+  if (!texture->LoadImage(bytes.str())) throw std::runtime_error(imagePath + " is not a PNG or JPEG image");
+  // A texture marked non-readable keeps its size but gives its bytes up.
+  if (markTextureNonReadable) {
+    auto sized = std::make_shared<engine::Texture>(texture->width(), texture->height());
+    sized->SetName(texture->GetName());
+    texture = sized;
+  }
+  std::erase_if(textures_, [](const auto& t) { return t->IsDestroyed(); });
+  textures_.push_back(texture);
+  return texture;
+}
+
+void GalleryPlugin::LoadImageAtPathAsync(
+    const std::string& imagePath, int maxSize, bool markTextureNonReadable,
+    std::function<void(std::shared_ptr<engine::Texture>, const std::string& error)> done) {
+  std::shared_ptr<engine::Texture> texture;
+  std::string error;
+  try {
+    texture = LoadImageAtPath(imagePath, maxSize, markTextureNonReadable);
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  engine::MainThread::Post([done, texture, error] {
+    if (done) done(texture, error);
+  });
+}
+
 int GalleryPlugin::Pick(int mediaTypes, const std::string& title, const std::string& mime, PickCallback done) {
   if (busy_) return Denied;
   if (permission != Granted) return permission;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/texture.h"
+
 namespace device {
 
 class GalleryPlugin {
@@ -48,6 +50,20 @@ class GalleryPlugin {
   int PickMany(const std::string& title, const std::string& mime, PickManyCallback done);
   bool IsMediaPickerBusy() const { return busy_; }
 
+  // Saves a texture's encoded picture; a texture without readable bytes is not saved.
+  int SaveImageToGallery(const engine::Texture& image, const std::string& album, const std::string& filename,
+                         SaveCallback done);
+
+  // Reads an image file into a texture, which lives (held here) until it is destroyed, as engine
+  // assets made at run time do; throws std::runtime_error with the reason when it cannot.
+  // Nothing is decoded (nothing is drawn), so the size, mipmap and colour-space options change
+  // nothing here; maxSize only bounds what the phone would decode.
+  std::shared_ptr<engine::Texture> LoadImageAtPath(const std::string& imagePath, int maxSize,
+                                                   bool markTextureNonReadable);
+  // The same, answered in a later frame: the texture, or none and the reason.
+  void LoadImageAtPathAsync(const std::string& imagePath, int maxSize, bool markTextureNonReadable,
+                            std::function<void(std::shared_ptr<engine::Texture>, const std::string& error)> done);
+
   // What the game asked to pick: media types, title and mime, in order.
   struct PickRequest {
     int mediaTypes;
@@ -58,6 +74,7 @@ class GalleryPlugin {
  private:
   int Save(const std::string& bytes, const std::string& album, const std::string& filename, SaveCallback done);
   bool busy_ = false;
+  std::vector<std::shared_ptr<engine::Texture>> textures_;
 };
 
 }  // namespace device

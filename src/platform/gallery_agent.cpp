@@ -1,5 +1,9 @@
 #include "platform/gallery_agent.h"
 
+#include <stdexcept>
+
+#include "engine/log.h"
+
 namespace {
 device::GalleryPlugin& Plugin() { return device::GalleryPlugin::Get(); }
 }  // namespace
@@ -43,6 +47,30 @@ int GalleryAgent::GetMixedMediaFromGallery(MediaPickCallback callback, int media
 int GalleryAgent::GetImagesFromGallery(MediaPickMultipleCallback callback, const std::string& title,
                                        const std::string& mime) {
   return Plugin().PickMany(title, mime, std::move(callback));
+}
+
+int GalleryAgent::SaveImageToGallery(const std::shared_ptr<engine::Texture>& image, const std::string& album,
+                                     const std::string& filename, MediaSaveCallback callback) {
+  if (!image) throw std::invalid_argument("SaveImageToGallery: no texture");
+  return Plugin().SaveImageToGallery(*image, album, filename, std::move(callback));
+}
+
+std::shared_ptr<engine::Texture> GalleryAgent::LoadImageAtPath(const std::string& imagePath, int maxSize,
+                                                               bool markTextureNonReadable, bool, bool) {
+  try {
+    return Plugin().LoadImageAtPath(imagePath, maxSize, markTextureNonReadable);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+void GalleryAgent::LoadImageAtPathAsync(const std::string& imagePath, int maxSize, bool markTextureNonReadable,
+                                        bool, bool, TextureLoadCallback callback) {
+  Plugin().LoadImageAtPathAsync(imagePath, maxSize, markTextureNonReadable,
+                                [callback](std::shared_ptr<engine::Texture> texture, const std::string& error) {
+                                  if (!texture) engine::Log::Error(error);
+                                  if (callback) callback(texture);
+                                });
 }
 
 bool GalleryAgent::IsMediaPickerBusy() { return Plugin().IsMediaPickerBusy(); }

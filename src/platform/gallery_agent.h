@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "device/gallery_plugin.h"
+#include "engine/texture.h"
 
 class GalleryAgent {
  public:
@@ -30,5 +31,16 @@ class GalleryAgent {
   static int GetMixedMediaFromGallery(MediaPickCallback callback, int mediaTypes, const std::string& title);
   static int GetImagesFromGallery(MediaPickMultipleCallback callback, const std::string& title,
                                   const std::string& mime);
+  static int SaveImageToGallery(const std::shared_ptr<engine::Texture>& image, const std::string& album,
+                                const std::string& filename, MediaSaveCallback callback);
   static bool IsMediaPickerBusy();
+
+  using TextureLoadCallback = std::function<void(std::shared_ptr<engine::Texture> texture)>;
+  // Null when the file cannot be read as an image.
+  static std::shared_ptr<engine::Texture> LoadImageAtPath(const std::string& imagePath, int maxSize,
+                                                          bool markTextureNonReadable, bool generateMipmaps,
+                                                          bool linearColorSpace);
+  // A failure is logged as an error with its reason; the callback then gets no texture.
+  static void LoadImageAtPathAsync(const std::string& imagePath, int maxSize, bool markTextureNonReadable,
+                                   bool generateMipmaps, bool linearColorSpace, TextureLoadCallback callback);
 };

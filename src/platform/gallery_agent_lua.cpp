@@ -29,6 +29,10 @@ A::MediaPickMultipleCallback PickManyCb(lua::LuaFunction f) {
 
 void Register(lua::LuaState& s) {
   using SaveBytes = int (*)(const std::vector<uint8_t>&, const std::string&, const std::string&, A::MediaSaveCallback);
+  // The gallery is the first Lua face that hands out textures; their size is all Lua reads.
+  lua::ClassBuilder<engine::Texture>(s, "Texture")
+      .Property("width", &engine::Texture::width)
+      .Property("height", &engine::Texture::height);
   lua::ClassBuilder<A>(s, "GalleryAgent")
       .StaticFunction("CheckPermission", &A::CheckPermission)
       .StaticFunction("RequestPermission", &A::RequestPermission)
@@ -66,7 +70,17 @@ void Register(lua::LuaState& s) {
                       [](lua::LuaFunction f, const std::string& title, const std::string& mime) {
                         return A::GetImagesFromGallery(PickManyCb(std::move(f)), title, mime);
                       })
-      .StaticFunction("IsMediaPickerBusy", &A::IsMediaPickerBusy);
+      .StaticFunction("SaveImageToGallery",
+                      [](std::shared_ptr<engine::Texture> image, const std::string& album, const std::string& filename,
+                         lua::LuaFunction f) { return A::SaveImageToGallery(image, album, filename, SaveCb(std::move(f))); })
+      .StaticFunction("IsMediaPickerBusy", &A::IsMediaPickerBusy)
+      .StaticFunction("LoadImageAtPath", &A::LoadImageAtPath)
+      .StaticFunction("LoadImageAtPathAsync", [](const std::string& path, int maxSize, bool nonReadable, bool mipmaps,
+                                                 bool linear, lua::LuaFunction f) {
+        A::TextureLoadCallback cb;
+        if (f.IsValid()) cb = [f](std::shared_ptr<engine::Texture> t) { f.Call(t); };
+        A::LoadImageAtPathAsync(path, maxSize, nonReadable, mipmaps, linear, std::move(cb));
+      });
 }
 
 lua::Registrar registrar("GalleryAgent", Register);

@@ -1,30 +1,16 @@
 #include "platform/php_sdk_manager.h"
 
-#include <nettle/md5.h>
-
 #include "device/system_info.h"
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/web_request.h"
 #include "platform/platform_sdk_manager.h"
-#include "platform/sdk_settings.h"
+#include "core/build_secrets.h"
+#include "core/game_setting.h"
+#include "core/game_url.h"
+#include "core/utility.h"
 
 namespace {
-
-std::string Md5Hex(const std::string& text) {
-  md5_ctx ctx;
-  md5_init(&ctx);
-  md5_update(&ctx, text.size(), reinterpret_cast<const uint8_t*>(text.data()));
-  uint8_t digest[MD5_DIGEST_SIZE];
-  md5_digest(&ctx, sizeof digest, digest);
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  for (uint8_t b : digest) {
-    out += hex[b >> 4];
-    out += hex[b & 15];
-  }
-  return out;
-}
 
 std::string Trim(const std::string& s) {
   const char* ws = " \t\r\n\v\f";
@@ -61,7 +47,7 @@ phpSdkManager& phpSdkManager::StatisticsPost() {
 }
 
 std::string phpSdkManager::Sign(const std::string& deviceId, int type, const std::string& salt) {
-  return Md5Hex(deviceId + std::to_string(type) + salt);
+  return VOVudu::Utility::UserMd5(deviceId + std::to_string(type) + salt);
 }
 
 std::string phpSdkManager::GetInfo() {
@@ -78,17 +64,18 @@ std::string phpSdkManager::GetInfo() {
 phpSdkManager::Form phpSdkManager::StatisticsForm(const std::string& account, int type) const {
   std::string id = DeviceId();
   return {
-      {"channel", channel},
+      {"channel", GameSetting::channel},
       {"account", account},
       {"device", id},
       {"type", std::to_string(type)},
-      {"sign", Sign(id, type, SdkSettings::Current().signSalt)},
+      {"sign", Sign(id, type, BuildSecrets::signSalt)},
       {"machine", GetInfo()},
       {"net_type", OnLocalAreaNetwork() ? "1" : "0"},
   };
 }
 
 engine::RoutineHandle phpSdkManager::sendStatistics(const std::string& account, int type, ResultCallback callback) {
+  const std::string& url = GameURL::phpLossURL;
   engine::Log::Info("postURL:" + url);
   // A task of the facade's component, so it ends with the facade.
   return engine::StartRoutine(PostRoutine(url, StatisticsForm(account, type), std::move(callback)),

@@ -34,8 +34,4 @@ class phpSdkManager {
   static std::string Sign(const std::string& deviceId, int type, const std::string& salt);
   // The device's description (MachineInfoString), its parts joined by "+-+".
   static std::string GetInfo();
-
-  // Where the form goes and what the build sends with it; filled from the start-up settings.
-  std::string url;
-  std::string channel;
 };

@@ -1,7 +1,6 @@
 #include "platform/sdk_settings.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
@@ -10,27 +9,24 @@ SdkSettings& SdkSettings::Current() {
   return s;
 }
 
-std::optional<SdkSettings> SdkSettings::Parse(const std::string& text) {
-  auto j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return std::nullopt;
-  auto text_of = [&](const char* key) {
-    auto it = j.find(key);
-    return (it != j.end() && it->is_string()) ? it->get<std::string>() : std::string();
+std::optional<std::string> SdkSettings::Apply(std::string_view text) {
+  auto doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) return std::string("the file is not a JSON object");
+  auto read = [&](const char* key, std::string& out) -> std::optional<std::string> {
+    auto it = doc.find(key);
+    if (it == doc.end() || !it->is_string()) return std::string("\"") + key + "\" is missing or not a text";
+    out = it->get<std::string>();
+    return std::nullopt;
   };
   SdkSettings s;
-  s.app_id = text_of("sdkAppId");
-  s.app_secret = text_of("sdkAppSecret");
-  s.signSalt = text_of("signSalt");
-  return s;
-}
-
-bool SdkSettings::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto s = Parse(text.str());
-  if (!s) return false;
-  Current() = *s;
-  return true;
+  if (auto e = read("sdkAppId", s.app_id)) return e;
+  if (auto e = read("sdkAppSecret", s.app_secret)) return e;
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  auto lowerOrDigit = [&](char c) { return digit(c) || (c >= 'a' && c <= 'z'); };
+  if (s.app_id.empty() || s.app_id.size() > 10 || !std::all_of(s.app_id.begin(), s.app_id.end(), digit))
+    return std::string("\"sdkAppId\" is not a short decimal number");
+  if (s.app_secret.size() != 32 || !std::all_of(s.app_secret.begin(), s.app_secret.end(), lowerOrDigit))
+    return std::string("\"sdkAppSecret\" is not 32 lowercase letters and digits");
+  Current() = std::move(s);
+  return std::nullopt;
 }

@@ -1,22 +1,21 @@
-// The secret build settings of the platform services: the SDK application id and key and the
-// signature salt of the statistics post. They come from a settings file of the build or package
-// (JSON: "sdkAppId", "sdkAppSecret", "signSalt"), never from the source, and never reach a log.
-// Read on the main thread at start-up.
+// The SDK's secret build settings: its application id and key. They come from the build's
+// secrets file (the packaged "secrets.txt" that also holds BuildSecrets, keys "sdkAppId" and
+// "sdkAppSecret"), never from the source, and never reach a log. Read once by start-up on the
+// main thread; the SDK's init sends them.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct SdkSettings {
-  std::string app_id;
-  std::string app_secret;
-  std::string signSalt;
+  std::string app_id;      // a short decimal number
+  std::string app_secret;  // 32 lowercase letters and digits
 
-  // The settings in use (empty until loaded or set).
+  // The settings in use (empty until applied).
   static SdkSettings& Current();
 
-  // Parses a settings text; nullopt when it is not a JSON object. Absent keys read as "".
-  static std::optional<SdkSettings> Parse(const std::string& text);
-  // Reads and parses a settings file; false (and Current unchanged) when it cannot be read.
-  static bool LoadFile(const std::string& path);
+  // Takes both values from the secrets file's JSON object. On failure nothing changes and the
+  // result names the key at fault, never its value.
+  static std::optional<std::string> Apply(std::string_view text);
 };

@@ -117,3 +117,62 @@ TEST_F(GalleryAgentTest, LuaSavesBytesOrAFileAndPicks) {
 }
 
 }  // namespace
+
+#include "engine/texture.h"
+#include "support/log_capture.h"
+
+namespace {
+
+// The first bytes of a PNG of the given size (the header is all the engine reads).
+std::string PngHeader(uint32_t w, uint32_t h) {
+  std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  for (uint32_t v : {w, h})
+    for (int s = 24; s >= 0; s -= 8) b += static_cast<char>((v >> s) & 0xff);
+  return b + std::string("\x08\x06\0\0\0", 5);
+}
+
+TEST_F(GalleryAgentTest, ImagesLoadIntoTexturesAtOnceOrInALaterFrame) {
+  auto png = dir.Write("a.png", PngHeader(64, 32));
+  auto tex = GalleryAgent::LoadImageAtPath(png.string(), 1024, false, false, false);
+  ASSERT_TRUE(tex);
+  EXPECT_EQ(tex->width(), 64);
+  EXPECT_EQ(tex->height(), 32);
+  EXPECT_FALSE(GalleryAgent::LoadImageAtPath((dir / "none.png").string(), 1024, false, false, false));
+
+  std::vector<std::shared_ptr<engine::Texture>> got;
+  GalleryAgent::LoadImageAtPathAsync(png.string(), 1024, true, false, false, [&](auto t) { got.push_back(t); });
+  EXPECT_TRUE(got.empty());
+  Frame();
+  ASSERT_EQ(got.size(), 1u);
+  ASSERT_TRUE(got[0]);
+  EXPECT_EQ(got[0]->width(), 64);
+  EXPECT_TRUE(got[0]->bytes().empty());  // marked non-readable
+}
+
+TEST_F(GalleryAgentTest, AsyncLoadOfAFileThatIsNotAnImageLogsAnErrorAndHandsNoTexture) {
+  qrva::test::LogCapture log;
+  auto txt = dir.Write("notes.txt", "just text");
+  std::vector<std::shared_ptr<engine::Texture>> got;
+  GalleryAgent::LoadImageAtPathAsync(txt.string(), 512, false, false, false, [&](auto t) { got.push_back(t); });
+  Frame();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_FALSE(got[0]);
+  ASSERT_FALSE(log.Lines().empty());
+  EXPECT_EQ(log.Lines().back().type, engine::LogType::Error);
+  EXPECT_EQ(log.Lines().back().text, txt.string() + " is not a PNG or JPEG image");
+}
+
+TEST_F(GalleryAgentTest, TexturesAreSavedWithTheirBytesFromLuaToo) {
+  qrva::test::LuaHarness lua(true);
+  auto png = dir.Write("a.png", PngHeader(8, 8));
+  lua.Run("path = '" + png.string() + "'\n" + R"(
+    local t = GalleryAgent.LoadImageAtPath(path, 256, false, false, false)
+    GalleryAgent.SaveImageToGallery(t, "QRVA", "t.png", function(ok) saved = ok end)
+    GalleryAgent.LoadImageAtPathAsync(path .. ".missing", 256, false, false, false, function(t) late = (t == nil) end)
+  )");
+  Frame();
+  EXPECT_EQ(lua.RunJoined("record(saved, late)"), "true true");
+  EXPECT_EQ(qrva::test::TempDir::Read(dir / "DCIM/QRVA/t.png"), PngHeader(8, 8));
+}
+
+}  // namespace

@@ -10,7 +10,9 @@
 #include "engine/game_object.h"
 #include "engine/web_request.h"
 #include "platform/platform_sdk_manager.h"
-#include "platform/sdk_settings.h"
+#include "core/build_secrets.h"
+#include "core/game_setting.h"
+#include "core/game_url.h"
 #include "support/engine_test.h"
 #include "support/http_server.h"
 
@@ -34,13 +36,15 @@ class StatisticsPostTest : public qrva::test::EngineTest {
     engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     facade = engine::GameObject::Create("Launch")->AddComponent<PlatformSdkManager>();
     phpSdkManager::platformSdkManager = engine::HandleOf(facade);
-    SdkSettings::Current().signSalt = "salt-of-fifteen";
-    post.channel = "vorel_test";
+    BuildSecrets::signSalt = "salt-of-fifteen";
+    GameSetting::channel = "vorel_test";
   }
   void TearDown() override {
     device::SystemInfo::Reset();
     phpSdkManager::platformSdkManager.reset();
-    SdkSettings::Current() = SdkSettings{};
+    BuildSecrets::Reset();
+    GameSetting::Reset();
+    GameURL::Reset();
     EngineTest::TearDown();
   }
   // Runs frames until the post has ended (bounded).
@@ -80,7 +84,7 @@ TEST_F(StatisticsPostThreaded, FormIsPostedWithItsFieldsInOrderAndTheAnswerReach
     res.set_content("{\"code\":200}", "text/plain");
   });
   server.Start();
-  post.url = server.Url("/loss");
+  GameURL::phpLossURL = server.Url("/loss");
 
   std::vector<std::string> answers;
   RunUntilEnded(post.sendStatistics("player 1", 3, [&](const std::string& text) { answers.push_back(text); }));
@@ -90,13 +94,13 @@ TEST_F(StatisticsPostThreaded, FormIsPostedWithItsFieldsInOrderAndTheAnswerReach
   EXPECT_EQ(requests[0].body, "channel=vorel_test&account=player%201&device=dev-1&type=3&"
                               "sign=e5208802b0ac81f7c22832e2bfd0178f&machine=" +
                                   engine::UrlEncode(phpSdkManager::GetInfo()) + "&net_type=0");
-  EXPECT_EQ(Logged("postURL:" + post.url), 1);
+  EXPECT_EQ(Logged("postURL:" + GameURL::phpLossURL), 1);
   EXPECT_EQ(Logged("postURL return:{\"code\":200}"), 1);
   for (const auto& [t, l] : logged) EXPECT_EQ(l.find("salt-of-fifteen"), std::string::npos) << l;
 }
 
 TEST_F(StatisticsPostThreaded, NetworkErrorCallsNothing) {
-  post.url = "http://127.0.0.1:" + std::to_string(qrva::test::UnusedLocalPort()) + "/loss";
+  GameURL::phpLossURL = "http://127.0.0.1:" + std::to_string(qrva::test::UnusedLocalPort()) + "/loss";
   bool called = false;
   RunUntilEnded(post.sendStatistics("a", 1, [&](const std::string&) { called = true; }));
   EXPECT_FALSE(called);

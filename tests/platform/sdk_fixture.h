@@ -31,7 +31,7 @@ class SdkFixture : public ::testing::Test {
     activity = device::PlayerActivity::Install(data.str());
     keyboard = device::AndroidKeyboard::Install();
     sdk = device::VorelSdkBridge::Install();
-    SdkSettings::Current() = SdkSettings{"1234", "0123456789abcdefghijklmnopqrstuv", "salt-of-fifteen"};
+    SdkSettings::Current() = SdkSettings{"1234", "0123456789abcdefghijklmnopqrstuv"};
     callback = engine::GameObject::Create("VorelSdkCallback")->AddComponent<VorelSdkCallback>();
     manager = engine::GameObject::Create(kStartupObject)->AddComponent<AndroidSdkManager>();
     manager->vorelSdkCallback = engine::HandleOf(callback);
