@@ -41,7 +41,8 @@ struct CountFrames : FrameSplitter::Listener {
   void OnErrorCmd(uint16_t) override {}
 };
 
-// Frames of the given total length, fed in the receive thread's 2048-byte reads.
+// Frames of the given total length, fed in the receive thread's 2048-byte reads; the 1 MiB case
+// shows that joining a large frame read by read stays linear.
 void BM_SplitFrames(benchmark::State& state) {
   const size_t length = static_cast<size_t>(state.range(0));
   std::string stream;
@@ -56,7 +57,7 @@ void BM_SplitFrames(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(count.frames));
   state.SetBytesProcessed(static_cast<int64_t>(stream.size() * state.iterations()));
 }
-BENCHMARK(BM_SplitFrames)->Arg(7)->Arg(64)->Arg(4096);
+BENCHMARK(BM_SplitFrames)->Arg(7)->Arg(64)->Arg(4096)->Arg(1 << 20);
 
 // A loopback server that sends one batch of frames per request, for the pump benchmark.
 class BatchServer {

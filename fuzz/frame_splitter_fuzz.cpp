@@ -1,5 +1,5 @@
 // The frame splitter must cut a stream into the same frames however the stream is chunked into
-// reads: the whole stream fed at once and the same bytes fed in random pieces give the same
+// reads: the whole stream fed at once and the same bytes fed in random chunks give the same
 // frames, command errors, stream error and kept bytes.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   Outcome whole = Run(stream, {}, max);
-  Outcome pieces = Run(stream, cuts, max);
-  if (whole.events != pieces.events || whole.error != pieces.error || whole.pending != pieces.pending) std::abort();
+  Outcome chunked = Run(stream, cuts, max);
+  if (whole.events != chunked.events || whole.error != chunked.error || whole.pending != chunked.pending) std::abort();
   return 0;
 }

@@ -36,7 +36,7 @@ sockaddr_in ParseIPv4Endpoint(const std::string& ip, int port) {
     in6_addr v6;
     if (inet_pton(AF_INET6, ip.c_str(), &v6) == 1)
       throw std::invalid_argument("The address " + ip + " is not an IPv4 address.");
-    throw std::invalid_argument("An invalid IP address was specified: " + ip);
+    throw std::invalid_argument("Not a numeric IP address: " + ip);
   }
   if (port < 0 || port > 65535) throw std::out_of_range("The port " + std::to_string(port) + " is out of range.");
   addr.sin_port = htons(static_cast<uint16_t>(port));

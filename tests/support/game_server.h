@@ -36,8 +36,8 @@ class GameServer {
 
   // Sends to the current client in one call.
   void Send(std::string_view bytes);
-  // Sends the bytes cut at the given offsets, pausing between the pieces so that the client reads
-  // each piece on its own.
+  // Sends the bytes cut at the given offsets, pausing between the chunks so that the client reads
+  // each chunk on its own.
   void SendSplit(std::string_view bytes, const std::vector<size_t>& cuts, std::chrono::milliseconds pause = 80ms);
   // Ends the current client's connection with a FIN, or with a reset (SO_LINGER 0).
   void CloseOrderly();
