@@ -103,4 +103,37 @@ void AlertPanel::Destory() {
   if (auto* go = s_->root.get()) engine::GameObject::Destroy(go);
 }
 
+std::vector<AlertPanel::Shown> AlertPanel::OnScreen() {
+  std::vector<Shown> out;
+  auto top = engine::GameObject::Find("Top");
+  if (!top) return out;
+  for (engine::Transform* t : top->transform()->children()) {
+    engine::GameObject* go = t->gameObject();
+    if (go->IsDestroyed() || go->GetName() != "AlertView" || !go->activeInHierarchy()) continue;
+    Shown shown{go, {}, {}};
+    if (auto* text = t->Find("Text")) {
+      if (auto* label = text->gameObject()->GetComponent<engine::Text>()) shown.message = label->text;
+    }
+    for (const char* name : {"OkBtn", "cancelBtn"}) {
+      engine::Transform* b = t->Find(name);
+      if (!b || !b->gameObject()->activeInHierarchy()) continue;
+      auto* button = b->gameObject()->GetComponent<engine::Button>();
+      engine::Text* label = LabelOf(button);
+      if (button) shown.buttons.emplace_back(label ? label->text : std::string(name), button);
+    }
+    out.push_back(std::move(shown));
+  }
+  return out;
+}
+
+bool AlertPanel::PressButton(const std::string& label) {
+  auto shown = OnScreen();
+  for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+    for (auto& [text, button] : it->buttons) {
+      if (text == label) return button->Press();
+    }
+  }
+  return false;
+}
+
 }  // namespace VOVudu::Update

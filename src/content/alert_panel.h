@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/game_object.h"
 #include "engine/ui/button.h"
@@ -25,6 +27,17 @@ class AlertPanel {
   void OnClickHandler();
   void OnCancelBtnHandler();
   void Destory();
+
+  // A dialog on screen as the terminal view and tests see it.
+  struct Shown {
+    engine::GameObject* root;
+    std::string message;
+    std::vector<std::pair<std::string, engine::Button*>> buttons;  // label and button, OK first
+  };
+  // Every dialog on screen, oldest first.
+  static std::vector<Shown> OnScreen();
+  // Presses the button with this label on the newest dialog that has one; false when none does.
+  static bool PressButton(const std::string& label);
 
   engine::GameObject* root() const { return s_->root.get(); }
   engine::Button* okButton() const { return s_->okBtn.get(); }

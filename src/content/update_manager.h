@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,8 @@
 #include "engine/routine.h"
 
 namespace VOVudu::Update {
+
+class UpdatePanel;
 
 class UpdateManager : public engine::Component {
  public:
@@ -63,12 +66,30 @@ class UpdateManager : public engine::Component {
   // Adds each entry of a packaged asset list to AssetMd5Info unless its path is there already.
   static void AddPackagedList(const AssetInfoTable& list);
 
+  // Start-up's entry points (the launcher drives them in this order). The update run itself
+  // (PrepareResource, CheckUpdater) is not built yet: both do nothing, so start-up ends at them.
+  static constexpr const char* _IsNewPackagePrefsKey = "IsNewPackage";
+  static constexpr const char* AssetDownloadLevelPrefsKey = "assetDownloadLevel";
   // Fills AssetMd5Info from the packaged asset list, then calls callback: at once on a combined
   // client of another type; otherwise after the list was read, asking again every time it fails.
   void InitLocalAssetInfo(std::function<void()> callback);
+  // Creates the loading view when missing and shows the tip (or the default one) in its hint line.
+  void InitView(bool isVerify, bool isAnimationTip, int zipDecompressProcess, const std::string& tip);
+  void PrepareResource();
+  void CheckUpdater();
+  int GetIsNewPackage();
+  void SetNewPackage(int value);
+  void ResetDownloadLevel(int value);
+  // Fired once each by the update run.
+  std::function<void()> GetLocalVersionComplete;
+  std::function<void()> UpdateComplete;
+  UpdatePanel* view() const { return updatePanel_.get(); }
 
  private:
   engine::Routine GetLocalAssetInfo(std::function<void()> callback);
+  std::shared_ptr<UpdatePanel> updatePanel_;
+  bool isAnimationTip_ = false;
+  int zipDecompressProcess_ = 0;
 
   std::string _localResRootPath;
   std::string _streamResRootPath;

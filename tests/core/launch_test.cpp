@@ -1,0 +1,356 @@
+#include "core/launch.h"
+
+#include <condition_variable>
+
+#include "content/string_encrypt.h"
+#include "content/update_manager.h"
+#include "core/launch_fixture.h"
+#include "core/launch_hand_over.h"
+#include "core/utility.h"
+
+namespace {
+
+using qrva::test::LaunchFixture;
+using VOVudu::Update::AlertPanel;
+
+class LaunchThreaded : public LaunchFixture {
+ protected:
+  // An init route answering each request with the next text of `answers` (the last one repeats).
+  void Answers(const std::string& path, std::vector<std::string> answers) {
+    auto shared = std::make_shared<std::vector<std::string>>(std::move(answers));
+    auto count = std::make_shared<std::atomic<size_t>>(0);
+    server.Post(path, [shared, count](const httplib::Request&, httplib::Response& res) {
+      size_t i = std::min(count->fetch_add(1), shared->size() - 1);
+      res.set_content((*shared)[i], "application/json");
+    });
+  }
+  // An init route that never answers while the test runs.
+  void Silent(const std::string& path) {
+    server.Post(path, [this](const httplib::Request&, httplib::Response& res) {
+      server.WaitStopping(std::chrono::seconds(30));
+      res.set_content("{}", "application/json");
+    });
+  }
+  bool HandedOver() const { return Logged("TabChange"); }
+};
+
+TEST_F(LaunchThreaded, FormFieldsInOrderSignedWithTheSalt) {
+  Answers("/init", {Answer(28)});
+  server.Start();
+  Config(server.Url("/init"), server.Url("/fallback"), {{"channel", "ch-test"}, {"developType", "1"}});
+  Secrets("abcdefghijklmno");
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return HandedOver(); }));
+  auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  const std::string& body = requests[0].body;
+  std::vector<std::pair<std::string, std::string>> fields;
+  for (size_t start = 0; start < body.size();) {
+    size_t amp = body.find('&', start);
+    std::string part = body.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
+    size_t eq = part.find('=');
+    fields.emplace_back(part.substr(0, eq), part.substr(eq + 1));
+    if (amp == std::string::npos) break;
+    start = amp + 1;
+  }
+  std::vector<std::string> names;
+  for (auto& f : fields) names.push_back(f.first);
+  EXPECT_EQ(names, (std::vector<std::string>{"time", "env", "language", "channel", "verstionCode", "sign", "system",
+                                             "gameId"}));
+  EXPECT_EQ(fields[1].second, "wd");
+  EXPECT_EQ(fields[3].second, "ch-test");
+  EXPECT_EQ(fields[4].second, "28");
+  EXPECT_EQ(fields[5].second, VOVudu::Utility::UserMd5(fields[0].second + "abcdefghijklmno"));
+  EXPECT_EQ(fields[6].second, "Android");
+  // The secrets never reach the log; the build settings do, whole.
+  EXPECT_FALSE(Logged("abcdefghijklmno"));
+  EXPECT_TRUE(Logged("isDone:{"));
+  EXPECT_TRUE(CrashReport::started());
+  EXPECT_EQ(GameURL::cdn, "http://127.0.0.1:1/cdn/");
+  EXPECT_EQ(Launch::m_update->ServerPath, GameURL::outNet_wd);  // developType 1
+  EXPECT_TRUE(camera->activeSelf());
+  EXPECT_TRUE(engine::GameObject::Find("UpdatePanel"));
+}
+
+TEST_F(LaunchThreaded, NetworkErrorRetriesOnTheFallbackAfterOneSecond) {
+  Answers("/fallback", {Answer(28)});
+  std::string dead = "http://127.0.0.1:" + std::to_string(qrva::test::UnusedLocalPort()) + "/init";
+  server.Start();
+  Config(dead, server.Url("/fallback"));
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return HandedOver(); }));
+  EXPECT_EQ(Posts(), (std::vector<std::string>{dead, server.Url("/fallback")}));
+  auto error = Matching("postURL error :");
+  auto retry = Matching("postURL:" + server.Url("/fallback"));
+  ASSERT_EQ(error.size(), 1u);
+  int64_t gap = retry[0].frame - error[0].frame;
+  EXPECT_GE(gap, 49);  // 1 s at 0.02 s a frame
+  EXPECT_LE(gap, 51);
+}
+
+TEST_F(LaunchThreaded, UndecipherableAnswerRetriesAtOnceAndTheDecipheredOneIsTaken) {
+  const std::string key = "initKey8";
+  std::string good = *Assets::Plugins::Scripts::StringEncrypt::EncryptStr(
+      nlohmann::json{{"loginURL", "l"}, {"cdn", "http://127.0.0.1:1/enc/"}, {"versionCode", "28"}}.dump(), key);
+  Answers("/init", {R"({"code":"200","data":"not-the-cipher"})"});
+  Answers("/fallback", {nlohmann::json{{"code", "200"}, {"data", good}}.dump()});
+  server.Start();
+  Config(server.Url("/init"), server.Url("/fallback"));
+  Secrets("abcdefghijklmno", key);
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return HandedOver(); }));
+  auto failed = Matching("init jsonData is error, ");
+  auto retry = Matching("postURL:" + server.Url("/fallback"));
+  ASSERT_EQ(failed.size(), 1u);
+  ASSERT_EQ(retry.size(), 1u);
+  EXPECT_EQ(retry[0].frame, failed[0].frame);
+  EXPECT_EQ(GameURL::cdn, "http://127.0.0.1:1/enc/");
+  EXPECT_TRUE(Logged("content = {"));
+  EXPECT_FALSE(Logged(key));
+}
+
+TEST_F(LaunchThreaded, BadAnswersRetryAfterOneSecond) {
+  Answers("/init", {"<html>"});
+  Answers("/fallback", {R"({"code":"500"})", Answer(28)});
+  server.Start();
+  Config(server.Url("/init"), server.Url("/fallback"));
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return HandedOver(); }));
+  EXPECT_TRUE(Logged("init jsonInfo is error "));
+  EXPECT_TRUE(Logged("init jsonData is error, data is null"));
+  EXPECT_EQ(Posts().size(), 3u);
+}
+
+TEST_F(LaunchThreaded, WatchdogResendsFiveHundredFramesAfterTheLatestSend) {
+  Silent("/init");
+  Silent("/fallback");
+  server.Start();
+  Config(server.Url("/init"), server.Url("/fallback"));
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return Posts().size() == 4; }));
+  auto sends = Matching("postURL:");
+  EXPECT_EQ(Posts(), (std::vector<std::string>{server.Url("/init"), server.Url("/init"), server.Url("/init"),
+                                               server.Url("/fallback")}));
+  for (size_t i = 1; i < sends.size(); ++i) EXPECT_EQ(sends[i].frame - sends[i - 1].frame, 500) << i;
+}
+
+TEST_F(LaunchThreaded, UnreadableBuildSettingsShowTheDialogAndNeverSendInit) {
+  struct Row {
+    const char* name;
+    std::string config;
+    const char* logged;
+  } rows[] = {
+      {"missing file", "", "config.txt cannot be read"},
+      {"not an object", "[1,2,3]", "not a JSON object"},
+      {"bad required key", R"({"versionCode":"28","developType":"x","payOpenUrl":"0","isUpdate":"1","showLog":"1",
+        "showFPS":"1","showReporter":"1"})", "\"developType\""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    engine::Player::Reset();
+    lines.clear();
+    package.Set("config.txt", row.config);
+    Boot();
+    ASSERT_TRUE(RunUntil([&] { return !Dialogs().empty(); }));
+    EXPECT_TRUE(Logged(row.logged));
+    Frames(1100);  // two watchdog periods
+    EXPECT_TRUE(Posts().empty());
+    auto dialogs = Dialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].message, "更新失败，请检查网络!!!");
+    ASSERT_EQ(dialogs[0].buttons.size(), 1u);
+    EXPECT_FALSE(engine::Application::quitRequested());
+    EXPECT_TRUE(AlertPanel::PressButton("确定"));
+    EXPECT_TRUE(engine::Application::quitRequested());
+  }
+}
+
+TEST_F(LaunchThreaded, TwentyAttemptsShowTheRetryDialogOnceAndOkSendsAtOnce) {
+  std::string dead = "http://127.0.0.1:" + std::to_string(qrva::test::UnusedLocalPort()) + "/init";
+  Config(dead, dead);
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return !Dialogs().empty(); }));
+  EXPECT_EQ(Posts().size(), 20u);
+  Frames(1200);  // neither retries nor the watchdog send while the dialog is up
+  EXPECT_EQ(Posts().size(), 20u);
+  auto dialogs = Dialogs();
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].message, "检查更新失败，是否重新请求？");
+  ASSERT_TRUE(AlertPanel::PressButton("确定"));
+  EXPECT_EQ(Posts().size(), 21u);  // sent within the press
+  ASSERT_TRUE(RunUntil([&] { return Posts().size() == 22; }));
+  Frames(1);
+  EXPECT_TRUE(Dialogs().empty());
+}
+
+TEST_F(LaunchThreaded, HigherServerVersionShowsTheUpdateDialog) {
+  Answers("/init", {Answer(29, "http://127.0.0.1:1/cdn/", "https://127.0.0.1:1/new.apk")});
+  server.Start();
+  Config(server.Url("/init"), server.Url("/fallback"));
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return !Dialogs().empty(); }));
+  Frames(1100);
+  EXPECT_FALSE(HandedOver());
+  EXPECT_EQ(Posts().size(), 1u);
+  auto dialogs = Dialogs();
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].message, "您的版本过低，请更新最新版本！");
+  ASSERT_EQ(dialogs[0].buttons.size(), 2u);
+  EXPECT_EQ(dialogs[0].buttons[0].first, "更新");
+  EXPECT_EQ(dialogs[0].buttons[1].first, "取消");
+  ASSERT_TRUE(AlertPanel::PressButton("更新"));
+  EXPECT_EQ(engine::Application::openedURLs(), (std::vector<std::string>{"https://127.0.0.1:1/new.apk"}));
+  EXPECT_FALSE(engine::Application::quitRequested());
+}
+
+TEST_F(LaunchThreaded, UpdateDialogOpensOnlyWebAddressesAndCancelQuits) {
+  Answers("/init", {Answer(30, "x", "file:///etc/passwd")});
+  server.Start();
+  Config(server.Url("/init"), server.Url("/fallback"));
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return !Dialogs().empty(); }));
+  ASSERT_TRUE(AlertPanel::PressButton("更新"));
+  EXPECT_TRUE(engine::Application::openedURLs().empty());
+  Frames(1);
+  // The next dialog is made fresh.
+  Launch::Instance->ShowAlertView("您的版本过低，请更新最新版本！", "更新", "取消", [] {}, [] {
+    engine::Application::Quit(0);
+  });
+  ASSERT_TRUE(AlertPanel::PressButton("取消"));
+  EXPECT_TRUE(engine::Application::quitRequested());
+}
+
+TEST_F(LaunchThreaded, EqualVersionAndUnreadableVersionHandOver) {
+  for (const std::string& version : {std::string("28"), std::string("v28")}) {
+    SCOPED_TRACE(version);
+    server.Stop();
+    engine::Player::Reset();
+    lines.clear();
+    qrva::test::HttpServer local;
+    local.Post("/init", [version](const httplib::Request&, httplib::Response& res) {
+      res.set_content(nlohmann::json{{"code", "200"}, {"data", {{"loginURL", "l"}, {"versionCode", version}}}}.dump(),
+                      "application/json");
+    });
+    local.Start();
+    Config(local.Url("/init"), local.Url("/init"));
+      Boot();
+    ASSERT_TRUE(RunUntil([&] { return HandedOver(); }));
+    EXPECT_TRUE(Dialogs().empty());
+    EXPECT_EQ(Logged("versionCode is not a decimal integer"), version != "28");
+    local.Stop();
+  }
+}
+
+TEST_F(LaunchThreaded, OverlappingAnswersActOnTheFirstOnly) {
+  // The first request is held until the watchdog's resend has been answered.
+  auto mutex = std::make_shared<std::mutex>();
+  auto cv = std::make_shared<std::condition_variable>();
+  auto count = std::make_shared<int>(0);
+  auto secondAnswered = std::make_shared<bool>(false);
+  server.Post("/init", [=, this](const httplib::Request&, httplib::Response& res) {
+    int n;
+    {
+      std::lock_guard lock(*mutex);
+      n = ++*count;
+    }
+    if (n == 1) {
+      std::unique_lock lock(*mutex);
+      cv->wait_for(lock, std::chrono::seconds(10), [&] { return *secondAnswered; });
+      lock.unlock();
+      server.WaitStopping(std::chrono::milliseconds(200));
+      res.set_content(Answer(28, "http://127.0.0.1:1/second-answer-cdn/"), "application/json");
+    } else {
+      res.set_content(Answer(28, "http://127.0.0.1:1/first-answer-cdn/"), "application/json");
+      std::lock_guard lock(*mutex);
+      *secondAnswered = true;
+      cv->notify_all();
+    }
+  });
+  server.Start();
+  Config(server.Url("/init"), server.Url("/fallback"));
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return HandedOver(); }));
+  ASSERT_TRUE(RunUntil([&] { return server.CountRequests("/init") == 2; }));
+  Frames(20);
+  EXPECT_EQ(Posts().size(), 2u);
+  EXPECT_EQ(GameURL::cdn, "http://127.0.0.1:1/first-answer-cdn/");
+  EXPECT_EQ(Matching("TabChange").size(), 1u);
+  EXPECT_FALSE(Logged("second-answer-cdn"));
+}
+
+TEST_F(LaunchThreaded, LaunchFlagsAndSdkStarts) {
+  Answers("/init", {Answer(28)});
+  server.Start();
+  Config(server.Url("/init"), server.Url("/fallback"));
+  // Scene on, flag absent: the SDK starts before the first frame and again after the facade exists.
+  package.Set("launchConfig.txt", R"({"isFullPacketAsset":"1","isSmallPackage":"1","LoadByResource":"1"})");
+  Launch* launch = Boot(true);
+  ASSERT_TRUE(RunUntil([&] { return HandedOver(); }));
+  EXPECT_EQ(device::JavaRuntime::JournalOf("init").size(), 2u);
+  EXPECT_EQ(GameSetting::type, "vorelsdk");
+  EXPECT_TRUE(GameSetting::isFullPack);
+  EXPECT_FALSE(GameSetting::isSmallPackage);
+  EXPECT_TRUE(Launch::IsLoadByResource);
+  EXPECT_TRUE(launch->LoadByResource);
+  EXPECT_FALSE(Launch::GetIsScriptBuild());
+
+  // Scene off, flag "1": once, after the facade. A flags file that is not an object is logged.
+  engine::Player::Reset();
+  device::JavaRuntime::ClearJournal();
+  GameSetting::Reset();
+  lines.clear();
+  package.Set("launchConfig.txt", R"({"UseSdk":"1","isMonoBuild":"1"})");
+  Boot(false);
+  ASSERT_TRUE(RunUntil([&] { return HandedOver(); }));
+  EXPECT_EQ(device::JavaRuntime::JournalOf("init").size(), 1u);
+  EXPECT_TRUE(Launch::GetIsScriptBuild());
+
+  engine::Player::Reset();
+  device::JavaRuntime::ClearJournal();
+  lines.clear();
+  package.Set("launchConfig.txt", "not json");
+  launch = Boot(true);
+  ASSERT_TRUE(RunUntil([&] { return HandedOver(); }));
+  EXPECT_TRUE(Logged("加载安卓启动配置失败"));
+  EXPECT_TRUE(launch->UseSdk);
+}
+
+TEST_F(LaunchThreaded, CombinedClientMovesOlderFilesBeforeTheFirstRequest) {
+  Answers("/init", {Answer(28)});
+  server.Start();
+  Config(server.Url("/init"), server.Url("/fallback"));
+  package.Set("launchConfig.txt", R"({"isCombineClient":"1","combineClientDefaultType":"4"})");
+  std::string root = package.persistentPath() + "/AssetBundles/Android/";
+  package.dir().Write("data/AssetBundles/Android/version/VersionInfo.json", R"({"VersionCode":"5.0.1","PackInfo":""})");
+  package.dir().Write("data/AssetBundles/Android/lua.assetbundle", "lua");
+  Launch* launch = Boot();
+  (void)launch;
+  engine::Prefs::SetInt("IsNewPackage", 1);
+  engine::Prefs::SetInt("assetDownloadLevel", 3);
+  ASSERT_TRUE(RunUntil([&] { return HandedOver(); }));
+  EXPECT_EQ(qrva::test::TempDir::Read(root + "5/lua.assetbundle"), "lua");
+  EXPECT_EQ(engine::Prefs::GetInt("IsNewPackage", -1), 0);
+  EXPECT_EQ(engine::Prefs::GetInt("assetDownloadLevel", -1), 0);
+}
+
+TEST_F(LaunchThreaded, HandOverCopiesTheValuesBeforeTheClientStarts) {
+  Answers("/init", {Answer(28)});
+  server.Start();
+  Config(server.Url("/init"), server.Url("/fallback"));
+  Launch* launch = Boot();
+  launch->m_targetFPS = 45;
+  launch->SetCommandlineArgs("-x");
+  ASSERT_TRUE(RunUntil([&] { return HandedOver(); }));
+  // The update run is not built yet: complete it by hand.
+  Launch::m_update->GetLocalVersionComplete();
+  Launch::m_update->UpdateComplete();
+  Frames(2);
+  auto* main = launch->gameObject()->GetComponent<LaunchHandOver>();
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(main->startedWithValues);
+  EXPECT_EQ(main->startedWithFPS, 45);
+  EXPECT_EQ(main->CommandLineArgs, "-x");
+  EXPECT_TRUE(Logged("Plugin LoadClientMain..."));
+}
+
+}  // namespace
