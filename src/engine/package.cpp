@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 #include <map>
 
 namespace engine {
@@ -203,6 +205,58 @@ bool Package::Read(std::string_view entryName, std::string& out, std::string* er
   zip_fclose(file);
   if (!ok) out.clear();
   return ok;
+}
+
+void PackageWriter::Add(std::string entryName, std::string bytes) {
+  if (!Package::IsSafeEntryName(entryName) || entryName.back() == '/')
+    throw std::invalid_argument("refused package entry name: " + entryName);
+  for (auto& e : entries_)
+    if (e.first == entryName) throw std::invalid_argument("package entry added twice: " + entryName);
+  entries_.emplace_back(std::move(entryName), std::move(bytes));
+}
+
+bool PackageWriter::Write(const std::string& path, std::string* error) const {
+  std::vector<const std::pair<std::string, std::string>*> sorted;
+  for (auto& e : entries_) sorted.push_back(&e);
+  std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
+
+  if (sorted.empty()) {
+    // libzip writes no file at all for an empty archive.
+    SetError(error, "package " + path + " would have no entries");
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::path target(path);
+  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+  int code = 0;
+  zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  if (!z) {
+    SetError(error, "cannot create package " + path + ": " + ZipErrorText(code));
+    return false;
+  }
+  auto fail = [&](const std::string& what) {
+    SetError(error, what + ": " + zip_strerror(z));
+    zip_discard(z);
+    return false;
+  };
+  // 1980-01-01 00:00:00, the earliest DOS time: no build time leaks into the archive.
+  constexpr zip_uint16_t kDosTime = 0, kDosDate = (0 << 9) | (1 << 5) | 1;
+  for (auto* e : sorted) {
+    zip_source_t* src = zip_source_buffer(z, e->second.data(), e->second.size(), 0);
+    if (!src) return fail("cannot add " + e->first);
+    zip_int64_t idx = zip_file_add(z, e->first.c_str(), src, ZIP_FL_ENC_UTF_8);
+    if (idx < 0) {
+      zip_source_free(src);
+      return fail("cannot add " + e->first);
+    }
+    auto i = static_cast<zip_uint64_t>(idx);
+    if (zip_set_file_compression(z, i, ZIP_CM_DEFLATE, 9) != 0 ||
+        zip_file_set_dostime(z, i, kDosTime, kDosDate, 0) != 0 ||
+        zip_file_set_external_attributes(z, i, 0, ZIP_OPSYS_UNIX, static_cast<zip_uint32_t>(S_IFREG | 0644) << 16) != 0)
+      return fail("cannot set up " + e->first);
+  }
+  if (zip_close(z) != 0) return fail("cannot write package " + path);
+  return true;
 }
 
 bool ReadPackageAddress(std::string_view address, std::string& out, std::string* error) {

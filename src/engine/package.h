@@ -65,6 +65,20 @@ class Package {
   mutable std::mutex mutex_;  // libzip archives are not safe for concurrent reads
 };
 
+// Writes a package (qrva-pack, tests). Entries are written sorted by name with a fixed time stamp
+// and fixed attributes, so the same files always give the same archive bytes.
+class PackageWriter {
+ public:
+  // Throws std::invalid_argument for a name that IsSafeEntryName refuses or one added twice.
+  void Add(std::string entryName, std::string bytes);
+  size_t size() const { return entries_.size(); }
+  // Writes the archive (libzip writes a temporary file and renames it); false and a reason on failure.
+  bool Write(const std::string& path, std::string* error = nullptr) const;
+
+ private:
+  std::vector<std::pair<std::string, std::string>> entries_;
+};
+
 // Reads a package entry by address (either form above); false and an error text on failure.
 bool ReadPackageAddress(std::string_view address, std::string& out, std::string* error = nullptr);
 

@@ -142,3 +142,25 @@ TEST(Package, DamagedArchivesAndEntriesFail) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PackageWriter, WritesSortedEntriesAndRefusesBadNames) {
+  TempDir dir;
+  engine::PackageWriter w;
+  w.Add("assets/b.txt", "b");
+  w.Add("assets/a.txt", "a");
+  EXPECT_THROW(w.Add("assets/a.txt", "again"), std::invalid_argument);
+  for (const char* bad : {"../x", "/abs", "a\\b", "assets/", ""}) EXPECT_THROW(w.Add(bad, "x"), std::invalid_argument) << bad;
+  auto path = (dir / "out/app.zip").string();
+  std::string error;
+  ASSERT_TRUE(w.Write(path, &error)) << error;
+  auto pkg = Package::Open(path);
+  ASSERT_TRUE(pkg);
+  EXPECT_EQ(pkg->List(), (std::vector<std::string>{"assets/a.txt", "assets/b.txt"}));
+
+  EXPECT_FALSE(engine::PackageWriter().Write((dir / "empty.zip").string(), &error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace

@@ -1,0 +1,300 @@
+// qrva-pack: builds what the client reads. Each subcommand is set up by one small Add*Command
+// function below; a new tool adds its own function and one line in main().
+//   qrva-pack lua DIR -o luascript.assetbundle     the Lua bundle
+//   qrva-pack bundle -o FILE [files...]             a bundle of text assets and templates
+//   qrva-pack manifest -o AssetBundles NAME[:DEP,DEP...]...
+//   qrva-pack package DIR -o APP.zip                the application package
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/asset_bundle_writer.h"
+#include "engine/package.h"
+
+#ifndef QRVA_BINDING_LUA_DIR
+#define QRVA_BINDING_LUA_DIR ""
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A failure the tool reports on one line and exits with status 1.
+struct PackError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) throw PackError("cannot read " + p.string());
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string LowerAscii(std::string s) {
+  for (auto& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+// Every regular file below dir, as "/"-separated relative paths, sorted. Symlinks are refused:
+// a link could pull files from outside the folder into what we ship.
+std::vector<std::string> ListFiles(const fs::path& dir) {
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) throw PackError("not a folder: " + dir.string());
+  std::vector<std::string> out;
+  for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
+    if (it->is_symlink()) throw PackError("refusing symlink " + it->path().string());
+    if (!it->is_regular_file()) continue;
+    out.push_back(fs::relative(it->path(), dir).generic_string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The Lua module rule: the path with every ".lua" removed, "/" turned into "_", lower case.
+std::string LuaAssetName(std::string rel) {
+  for (size_t at; (at = rel.find(".lua")) != std::string::npos;) rel.erase(at, 4);
+  std::replace(rel.begin(), rel.end(), '/', '_');
+  return LowerAscii(rel);
+}
+
+engine::BuildCompression ParseCompression(const std::string& name, uint32_t blockSize) {
+  engine::BuildCompression c;
+  if (name == "lzma") {
+    c = engine::BuildCompression::LZMA();
+  } else if (name == "lz4") {
+    c = engine::BuildCompression::LZ4Runtime();
+    if (blockSize) c.blockSize = blockSize;
+  } else if (name == "none") {
+    c = engine::BuildCompression::Uncompressed();
+  } else {
+    throw PackError("unknown compression '" + name + "' (lzma, lz4 or none)");
+  }
+  return c;
+}
+
+void WriteBundle(const engine::AssetBundleWriter& w, const std::string& out, const engine::BuildCompression& c) {
+  std::string error;
+  if (!w.WriteFile(out, c, &error)) throw PackError(error);
+  std::cout << "wrote " << out << " (" << w.size() << " assets, " << engine::AssetBundleCompressionName(c.compression)
+            << ")\n";
+}
+
+std::string DefaultBundleName(const std::string& out) { return fs::path(out).filename().string(); }
+
+// Options shared by every subcommand that writes a bundle.
+struct BundleOptions {
+  std::string output;
+  std::string name;
+  std::string compression;
+  uint32_t blockSize = 0;
+
+  void Add(CLI::App* cmd, const std::string& defaultCompression) {
+    compression = defaultCompression;
+    cmd->add_option("-o,--output", output, "bundle file to write")->required();
+    cmd->add_option("-n,--name", name, "bundle name stored in the file (default: the output's file name)");
+    cmd->add_option("-c,--compression", compression, "lzma (transfer), lz4 (run time) or none")->capture_default_str();
+    cmd->add_option("--block-size", blockSize, "LZ4 block size in bytes");
+  }
+  std::string BundleName() const { return name.empty() ? DefaultBundleName(output) : name; }
+  engine::BuildCompression Compression() const { return ParseCompression(compression, blockSize); }
+};
+
+// ---- lua ----
+
+struct LuaOptions {
+  std::string dir;
+  std::string bindingDir = QRVA_BINDING_LUA_DIR;
+  bool noBinding = false;
+  BundleOptions bundle;
+};
+
+void AddLuaFolder(engine::AssetBundleWriter& w, const fs::path& dir, std::map<std::string, std::string>& from) {
+  for (auto& rel : ListFiles(dir)) {
+    if (rel.size() < 4 || rel.compare(rel.size() - 4, 4, ".lua") != 0) continue;
+    auto name = LuaAssetName(rel);
+    auto source = (dir / rel).string();
+    auto [it, fresh] = from.emplace(name, source);
+    if (!fresh) throw PackError("Lua module name '" + name + "' given by both " + it->second + " and " + source);
+    w.AddText(name, ReadFile(dir / rel));
+  }
+}
+
+void RunLua(const LuaOptions& o) {
+  engine::AssetBundleWriter w(o.bundle.BundleName());
+  std::map<std::string, std::string> from;
+  AddLuaFolder(w, o.dir, from);
+  std::error_code ec;
+  if (!o.noBinding && !o.bindingDir.empty() && fs::is_directory(o.bindingDir, ec)) AddLuaFolder(w, o.bindingDir, from);
+  WriteBundle(w, o.bundle.output, o.bundle.Compression());
+}
+
+void AddLuaCommand(CLI::App& app) {
+  auto o = std::make_shared<LuaOptions>();
+  auto* cmd = app.add_subcommand("lua", "every .lua file under DIR as a text asset named by the module rule");
+  cmd->add_option("dir", o->dir, "folder of Lua files")->required();
+  cmd->add_option("--binding-dir", o->bindingDir, "the binding layer's Lua scripts (added when the folder exists)")
+      ->capture_default_str();
+  cmd->add_flag("--no-binding", o->noBinding, "leave the binding layer's scripts out");
+  o->bundle.Add(cmd, "lz4");
+  cmd->callback([o] { RunLua(*o); });
+}
+
+// ---- bundle ----
+
+struct BundleCommandOptions {
+  std::vector<std::string> files;
+  std::vector<std::string> texts;
+  std::vector<std::string> templates;
+  std::string type = "text";
+  BundleOptions bundle;
+};
+
+std::pair<std::string, std::string> SplitNamed(const std::string& item) {
+  auto eq = item.find('=');
+  if (eq == std::string::npos || eq == 0 || eq + 1 == item.size())
+    throw PackError("expected NAME=PATH, got '" + item + "'");
+  return {item.substr(0, eq), item.substr(eq + 1)};
+}
+
+void AddAsset(engine::AssetBundleWriter& w, const std::string& name, const std::string& path, bool isTemplate) {
+  auto bytes = ReadFile(path);
+  if (!isTemplate) {
+    w.AddText(name, std::move(bytes));
+    return;
+  }
+  auto tree = nlohmann::json::parse(bytes, nullptr, false);
+  if (tree.is_discarded() || !tree.is_object()) throw PackError("template " + path + " is not a JSON object");
+  w.AddTemplate(name, tree);
+}
+
+void RunBundle(const BundleCommandOptions& o) {
+  if (o.type != "text" && o.type != "template") throw PackError("unknown asset type '" + o.type + "'");
+  engine::AssetBundleWriter w(o.bundle.BundleName());
+  try {
+    // A file given as it is becomes the asset named after it without its extension.
+    for (auto& f : o.files) AddAsset(w, fs::path(f).stem().string(), f, o.type == "template");
+    for (auto& t : o.texts) {
+      auto [name, path] = SplitNamed(t);
+      AddAsset(w, name, path, false);
+    }
+    for (auto& t : o.templates) {
+      auto [name, path] = SplitNamed(t);
+      AddAsset(w, name, path, true);
+    }
+  } catch (const std::invalid_argument& e) {
+    throw PackError(e.what());
+  }
+  WriteBundle(w, o.bundle.output, o.bundle.Compression());
+}
+
+void AddBundleCommand(CLI::App& app) {
+  auto o = std::make_shared<BundleCommandOptions>();
+  auto* cmd = app.add_subcommand("bundle", "files as the assets of one bundle");
+  cmd->add_option("files", o->files, "files, each named after its file name without extension");
+  cmd->add_option("-t,--type", o->type, "kind of the positional files: text or template")->capture_default_str();
+  cmd->add_option("--text", o->texts, "NAME=PATH: a text asset");
+  cmd->add_option("--template", o->templates, "NAME=PATH: a template (a JSON object)");
+  o->bundle.Add(cmd, "lzma");
+  cmd->callback([o] { RunBundle(*o); });
+}
+
+// ---- manifest ----
+
+struct ManifestOptions {
+  std::vector<std::string> entries;
+  BundleOptions bundle;
+};
+
+void RunManifest(const ManifestOptions& o) {
+  engine::AssetBundleManifest::Dependencies deps;
+  for (auto& e : o.entries) {
+    auto colon = e.find(':');
+    std::string name = e.substr(0, colon);
+    if (name.empty()) throw PackError("manifest entry without a bundle name: '" + e + "'");
+    if (deps.count(name)) throw PackError("bundle " + name + " listed twice");
+    auto& list = deps[name];
+    if (colon == std::string::npos) continue;
+    std::stringstream ss(e.substr(colon + 1));
+    for (std::string dep; std::getline(ss, dep, ',');) {
+      if (dep.empty()) continue;
+      if (dep == name) throw PackError("bundle " + name + " depends on itself");
+      list.push_back(dep);
+    }
+  }
+  // Dependencies that are not listed themselves are bundles too, without dependencies of their own.
+  auto listed = deps;
+  for (auto& [name, list] : listed)
+    for (auto& d : list) deps.try_emplace(d);
+  engine::AssetBundleWriter w(o.bundle.name.empty() ? "AssetBundles" : o.bundle.name);
+  w.AddManifest(deps);
+  WriteBundle(w, o.bundle.output, o.bundle.Compression());
+}
+
+void AddManifestCommand(CLI::App& app) {
+  auto o = std::make_shared<ManifestOptions>();
+  auto* cmd = app.add_subcommand("manifest", "the manifest bundle (\"AssetBundles\") of bundle dependencies");
+  cmd->add_option("entries", o->entries, "NAME or NAME:DEP,DEP,... for each bundle");
+  o->bundle.Add(cmd, "lzma");
+  cmd->callback([o] { RunManifest(*o); });
+}
+
+// ---- package ----
+
+struct PackageOptions {
+  std::string dir;
+  std::string output;
+};
+
+void RunPackage(const PackageOptions& o) {
+  engine::PackageWriter w;
+  try {
+    for (auto& rel : ListFiles(o.dir)) w.Add(rel, ReadFile(fs::path(o.dir) / rel));
+  } catch (const std::invalid_argument& e) {
+    throw PackError(e.what());
+  }
+  std::string error;
+  if (!w.Write(o.output, &error)) throw PackError(error);
+  std::cout << "wrote " << o.output << " (" << w.size() << " files)\n";
+}
+
+void AddPackageCommand(CLI::App& app) {
+  auto o = std::make_shared<PackageOptions>();
+  auto* cmd = app.add_subcommand("package", "zip a folder into the application package");
+  cmd->add_option("dir", o->dir, "folder whose files become the package's entries")->required();
+  cmd->add_option("-o,--output", o->output, "package file to write")->required();
+  cmd->callback([o] { RunPackage(*o); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"qrva-pack: builds the bundles, lists and packages the client reads"};
+  app.require_subcommand(1);
+  AddLuaCommand(app);
+  AddBundleCommand(app);
+  AddManifestCommand(app);
+  AddPackageCommand(app);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  } catch (const PackError& e) {
+    std::cerr << "qrva-pack: " << e.what() << "\n";
+    return 1;
+  } catch (const std::exception& e) {
+    std::cerr << "qrva-pack: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
