@@ -65,6 +65,8 @@ class HttpUtil {
   static int32_t CurByteDataCount() { return curByteDataCount.load(); }
   static void SetCurByteDataCount(int32_t n) { curByteDataCount = n; }
   static int32_t PooledByteDataCount();
+  // The count of stops so far; a work item made now carries it.
+  static uint64_t StopGeneration() { return _stopGeneration.load(); }
 
   // Clears the stop flag, queues a work item without (or with) an expected MD5, then sleeps 1 ms.
   static void ThreadDownloadFile(const std::string& strFileName, const std::string& fileDownloadUrl,
