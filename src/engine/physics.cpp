@@ -4,57 +4,57 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/game_object.h"
+#include "engine/transform.h"
+
 namespace engine {
 
 namespace {
-std::vector<std::weak_ptr<Collider>>& Registry() {
-  static std::vector<std::weak_ptr<Collider>> r;
-  return r;
-}
-
-std::shared_ptr<Collider> Track(std::shared_ptr<Collider> c) {
-  auto& r = Registry();
-  r.erase(std::remove_if(r.begin(), r.end(), [](const auto& w) { return w.expired(); }), r.end());
-  r.push_back(c);
-  return c;
+std::vector<Collider*>& Enabled() {
+  static std::vector<Collider*> list;
+  return list;
 }
 }  // namespace
 
-std::shared_ptr<Collider> Collider::CreateBox(const glm::vec3& center, const glm::vec3& size, int layer) {
-  std::shared_ptr<Collider> c(new Collider(Shape::Box));
-  c->center = center;
-  c->size = size;
-  c->layer = layer;
-  return Track(std::move(c));
+int Collider::layer() const { return gameObject() ? gameObject()->layer() : 0; }
+
+void Collider::OnEnable() {
+  auto& l = Enabled();
+  if (std::find(l.begin(), l.end(), this) == l.end()) l.push_back(this);
 }
 
-std::shared_ptr<Collider> Collider::CreateSphere(const glm::vec3& center, float radius, int layer) {
-  std::shared_ptr<Collider> c(new Collider(Shape::Sphere));
-  c->center = center;
-  c->size = glm::vec3(radius);
-  c->layer = layer;
-  return Track(std::move(c));
+void Collider::OnDisable() {
+  auto& l = Enabled();
+  l.erase(std::remove(l.begin(), l.end(), this), l.end());
 }
 
-Collider::~Collider() = default;
+glm::vec3 Collider::WorldCenter() const {
+  return transform() ? transform()->TransformPoint(center) : center;
+}
 
-float Collider::Intersect(const Ray& ray, glm::vec3* normal) const {
-  if (shape_ == Shape::Sphere) {
-    float r = size.x;
-    glm::vec3 oc = ray.origin - center;
-    float b = glm::dot(oc, ray.direction);
-    float c = glm::dot(oc, oc) - r * r;
-    float disc = b * b - c;
-    if (disc < 0) return -1;
-    float s = std::sqrt(disc);
-    float t = -b - s;
-    if (t < 0) t = -b + s;
-    if (t < 0) return -1;
-    *normal = glm::normalize(ray.GetPoint(t) - center);
-    return t;
-  }
-  // Slab test against the axis-aligned box.
-  glm::vec3 lo = center - size * 0.5f, hi = center + size * 0.5f;
+glm::vec3 Collider::WorldScale() const { return transform() ? glm::abs(transform()->lossyScale()) : glm::vec3(1.0f); }
+
+float SphereCollider::Intersect(const Ray& ray, glm::vec3* normal) const {
+  glm::vec3 s = WorldScale();
+  float r = radius * std::max(s.x, std::max(s.y, s.z));
+  glm::vec3 c = WorldCenter();
+  glm::vec3 oc = ray.origin - c;
+  float b = glm::dot(oc, ray.direction);
+  float disc = b * b - (glm::dot(oc, oc) - r * r);
+  if (disc < 0) return -1;
+  float root = std::sqrt(disc);
+  float t = -b - root;
+  if (t < 0) t = -b + root;
+  if (t < 0) return -1;
+  *normal = glm::normalize(ray.GetPoint(t) - c);
+  return t;
+}
+
+float BoxCollider::Intersect(const Ray& ray, glm::vec3* normal) const {
+  glm::vec3 half = size * WorldScale() * 0.5f;
+  glm::vec3 c = WorldCenter();
+  glm::vec3 lo = c - half, hi = c + half;
+  // Slab test; a ray starting inside reports distance 0.
   float tmin = 0.0f, tmax = std::numeric_limits<float>::infinity();
   int axis = -1;
   float sign = 0;
@@ -91,11 +91,11 @@ bool Raycast(const Ray& in, float maxDistance, int layerMask, RaycastHit* hit) {
   if (!(len > 0.0f)) return false;
   Ray ray{in.origin, in.direction / len};
   float best = std::numeric_limits<float>::infinity();
-  std::shared_ptr<Collider> bestCollider;
+  Collider* bestCollider = nullptr;
   glm::vec3 bestNormal(0.0f);
-  for (auto& c : Colliders()) {
-    if (!c->enabled || c->IsDestroyed()) continue;
-    if (c->layer < 0 || c->layer > 31 || !((static_cast<uint32_t>(layerMask) >> c->layer) & 1u)) continue;
+  for (Collider* c : ActiveColliders()) {
+    int layer = c->layer();
+    if (layer < 0 || layer > 31 || !((static_cast<uint32_t>(layerMask) >> layer) & 1u)) continue;
     glm::vec3 n;
     float t = c->Intersect(ray, &n);
     if (t >= 0 && t <= maxDistance && t < best) {
@@ -109,7 +109,7 @@ bool Raycast(const Ray& in, float maxDistance, int layerMask, RaycastHit* hit) {
     hit->point = ray.GetPoint(best);
     hit->normal = bestNormal;
     hit->distance = best;
-    hit->collider = bestCollider;
+    hit->collider = HandleOf(bestCollider);
   }
   return true;
 }
@@ -118,10 +118,10 @@ bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDista
   return Raycast(Ray{origin, direction}, maxDistance, layerMask, hit);
 }
 
-std::vector<std::shared_ptr<Collider>> Colliders() {
-  std::vector<std::shared_ptr<Collider>> out;
-  for (auto& w : Registry())
-    if (auto c = w.lock()) out.push_back(std::move(c));
+std::vector<Collider*> ActiveColliders() {
+  std::vector<Collider*> out;
+  for (Collider* c : Enabled())
+    if (!c->IsDestroyed() && c->isActiveAndEnabled()) out.push_back(c);
   return out;
 }
 

@@ -1,5 +1,5 @@
-// The physics stand-in: colliders (boxes and spheres) on layers, and ray casts against them.
-// Colliders register themselves while alive; everything runs on the main thread.
+// The physics stand-in: box and sphere colliders (components, on their object's layer) and ray
+// casts against them. A collider takes part while it is enabled on an active object. Main thread.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/component.h"
 #include "engine/object.h"
 
 namespace engine {
@@ -26,40 +27,44 @@ struct RaycastHit {
   Handle<Collider> collider;
 };
 
-class Collider : public Object {
+class Collider : public Component {
  public:
-  enum class Shape { Box, Sphere };
-
-  // An axis-aligned box (center, full size) or a sphere (center, radius in size.x).
-  static std::shared_ptr<Collider> CreateBox(const glm::vec3& center, const glm::vec3& size, int layer = 0);
-  static std::shared_ptr<Collider> CreateSphere(const glm::vec3& center, float radius, int layer = 0);
-  ~Collider() override;
-
-  Shape shape() const { return shape_; }
+  // Offset from the object's position, in the object's space.
   glm::vec3 center{0.0f};
+  // The layer of the collider's object (0 when it has none).
+  int layer() const;
+  // Distance along a ray (unit direction) to the surface, or a negative value when it misses.
+  virtual float Intersect(const Ray& ray, glm::vec3* normal) const = 0;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ protected:
+  glm::vec3 WorldCenter() const;
+  glm::vec3 WorldScale() const;
+};
+
+// An axis-aligned box of `size` (scaled with the object; rotation is not applied).
+class BoxCollider : public Collider {
+ public:
   glm::vec3 size{1.0f};
-  int layer = 0;
-  bool enabled = true;
+  float Intersect(const Ray& ray, glm::vec3* normal) const override;
+};
 
-  // Takes the collider out of every later cast.
-  void Destroy() { MarkDestroyed(); }
-
-  // Distance along the ray to this collider's surface, or a negative value when it misses.
-  float Intersect(const Ray& ray, glm::vec3* normal) const;
-
- private:
-  explicit Collider(Shape s) : Object("Collider"), shape_(s) {}
-  Shape shape_;
+class SphereCollider : public Collider {
+ public:
+  float radius = 0.5f;
+  float Intersect(const Ray& ray, glm::vec3* normal) const override;
 };
 
 namespace Physics {
 
-// Nearest hit of the ray up to maxDistance against enabled colliders whose layer bit is in
-// layerMask. A zero-length direction hits nothing.
+// Nearest hit of the ray up to maxDistance against the colliders whose layer bit is in layerMask.
+// A zero-length direction hits nothing.
 bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit* hit);
 bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask, RaycastHit* hit);
-// Every live collider (tests and tools).
-std::vector<std::shared_ptr<Collider>> Colliders();
+// The colliders that take part in casts now.
+std::vector<Collider*> ActiveColliders();
 
 }  // namespace Physics
 }  // namespace engine

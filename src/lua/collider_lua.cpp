@@ -8,9 +8,12 @@ void RegisterColliderClass(LuaState& s) {
   ClassBuilder<engine::Collider>(s, "Collider")
       .Property("name", &engine::Collider::GetName)
       .Property("layer", &engine::Collider::layer)
-      .Property("enabled", &engine::Collider::enabled)
-      .Property("center", &engine::Collider::center)
-      .Property("size", &engine::Collider::size);
+      .Property("enabled", &engine::Collider::enabled, &engine::Collider::SetEnabled)
+      .Property("center", &engine::Collider::center);
+  ClassBuilder<engine::BoxCollider>(s, "BoxCollider").Inherits<engine::Collider>().Property("size", &engine::BoxCollider::size);
+  ClassBuilder<engine::SphereCollider>(s, "SphereCollider")
+      .Inherits<engine::Collider>()
+      .Property("radius", &engine::SphereCollider::radius);
 }
 
 }  // namespace lua
