@@ -220,6 +220,8 @@ void LuaState::Require(const std::string& name) {
   lua_settop(L_, handler - 1);
 }
 
+void LuaState::StartLuaSide() { Require("binding.start"); }
+
 void LuaState::PushPath(const std::string& path) {
   lua_pushvalue(L_, LUA_GLOBALSINDEX);
   size_t start = 0;

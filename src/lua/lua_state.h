@@ -62,6 +62,10 @@ class LuaState {
   void DoFile(const std::string& name);
   // `require(name)`; the module's value is discarded.
   void Require(const std::string& name);
+  // Runs the binding layer's Lua side (its start script "binding.start", read through the hook):
+  // the beat tables UpdateBeat, LateUpdateBeat, FixedUpdateBeat and the entries Update,
+  // LateUpdate and FixedUpdate.
+  void StartLuaSide();
 
   // A global by dotted path ("VOVudu.Manager.X"); empty when absent or not a function.
   LuaFunction GetFunction(const std::string& path);
