@@ -64,6 +64,24 @@ bool BoxIsNull(const Box* box) {
   return !box->strong;
 }
 
+const ClassInfo* ClassOfTypeObject(lua_State* L, int idx) {
+  if (!lua_istable(L, idx)) return nullptr;
+  lua_pushstring(L, "__class");
+  lua_rawget(L, idx > 0 || idx <= LUA_REGISTRYINDEX ? idx : idx - 1);
+  auto* info = static_cast<const ClassInfo*>(lua_touserdata(L, -1));
+  lua_pop(L, 1);
+  return info;
+}
+
+bool IsExactType(const Box* box, const ClassInfo* cls) {
+  if (!box || !cls || BoxIsNull(box)) return false;
+  if (box->cls->engineObject) {
+    auto obj = box->weak.lock();
+    return std::type_index(typeid(*obj)) == cls->type;
+  }
+  return box->cls == cls;
+}
+
 std::string TypeNameAt(lua_State* L, int idx) {
   if (Box* b = ToBox(L, idx)) return b->cls ? b->cls->name : "object";
   if (lua_type(L, idx) == LUA_TLIGHTUSERDATA && !lua_touserdata(L, idx)) return "null";
@@ -413,6 +431,8 @@ void PlaceClass(LuaState& s, ClassSlot& slot, const std::string& name, const std
   lua_rawgeti(L, LUA_REGISTRYINDEX, slot.classTable);
   lua_pushstring(L, name.c_str());
   lua_setfield(L, -2, "__name");
+  lua_pushlightuserdata(L, const_cast<ClassInfo*>(slot.info));
+  lua_setfield(L, -2, "__class");
   lua_setfield(L, -2, name.c_str());
   lua_pop(L, 1);
   lua_rawgeti(L, LUA_REGISTRYINDEX, slot.metatable);

@@ -6,9 +6,8 @@ namespace lua {
 
 void RegisterColliderClass(LuaState& s) {
   ClassBuilder<engine::Collider>(s, "Collider")
-      .Property("name", &engine::Collider::GetName)
+      .Inherits<engine::Component>()
       .Property("layer", &engine::Collider::layer)
-      .Property("enabled", &engine::Collider::enabled, &engine::Collider::SetEnabled)
       .Property("center", &engine::Collider::center);
   ClassBuilder<engine::BoxCollider>(s, "BoxCollider").Inherits<engine::Collider>().Property("size", &engine::BoxCollider::size);
   ClassBuilder<engine::SphereCollider>(s, "SphereCollider")

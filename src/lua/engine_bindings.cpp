@@ -2,6 +2,10 @@
 
 namespace lua {
 
-void RegisterEngineClasses(LuaState& s) { RegisterColliderClass(s); }
+void RegisterEngineClasses(LuaState& s) {
+  RegisterGameObjectClasses(s);
+  RegisterColliderClass(s);
+  RegisterNavMeshClass(s);
+}
 
 }  // namespace lua

@@ -8,6 +8,8 @@ class LuaState;
 
 void RegisterEngineClasses(LuaState& s);
 
+void RegisterGameObjectClasses(LuaState& s);
 void RegisterColliderClass(LuaState& s);
+void RegisterNavMeshClass(LuaState& s);
 
 }  // namespace lua

@@ -65,6 +65,10 @@ Box* ToBox(lua_State* L, int idx);
 // holds a destroyed engine object.
 void* BoxCast(const Box* box, const ClassInfo* target);
 bool BoxIsNull(const Box* box);
+// The class behind a class table (what hostlib.typeof gives), or nullptr.
+const ClassInfo* ClassOfTypeObject(lua_State* L, int idx);
+// Whether the object's run-time type is exactly cls (a derived type is not).
+bool IsExactType(const Box* box, const ClassInfo* cls);
 // Lua's name for the value's type ("number", a class name, ...), for messages.
 std::string TypeNameAt(lua_State* L, int idx);
 [[noreturn]] void ThrowArgError(lua_State* L, int idx, std::string_view expected);
