@@ -192,9 +192,9 @@ engine::Routine Launch::ReadSettingConfig() {
       problem = std::string(BuildSecrets::FileName) + " cannot be read: " + request->error();
     } else if (auto e = BuildSecrets::Apply(request->downloadHandler()->text())) {
       problem = std::string(BuildSecrets::FileName) + ": " + *e;
-    } else if (auto sdk = SdkSettings::Parse(request->downloadHandler()->text())) {
-      // The platform services' secrets share the file (and the signature salt).
-      SdkSettings::Current() = *sdk;
+    } else if (auto sdkProblem = SdkSettings::Apply(request->downloadHandler()->text())) {
+      // The SDK's own values share the file; without them only the SDK's init goes without.
+      engine::Log::Warning(std::string(BuildSecrets::FileName) + ": " + *sdkProblem);
     }
     request->Dispose();
     if (problem) {
