@@ -9,6 +9,16 @@ SdkSettings& SdkSettings::Current() {
   return s;
 }
 
+std::optional<SdkSettings> SdkSettings::Parse(std::string_view text) {
+  auto doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+  auto read = [&](const char* key) {
+    auto it = doc.find(key);
+    return (it != doc.end() && it->is_string()) ? it->get<std::string>() : std::string();
+  };
+  return SdkSettings{read("sdkAppId"), read("sdkAppSecret")};
+}
+
 std::optional<std::string> SdkSettings::Apply(std::string_view text) {
   auto doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) return std::string("the file is not a JSON object");

@@ -15,7 +15,11 @@ struct SdkSettings {
   // The settings in use (empty until applied).
   static SdkSettings& Current();
 
-  // Takes both values from the secrets file's JSON object. On failure nothing changes and the
+  // Reads both values from the secrets file's JSON object, as they are (absent keys read as "");
+  // none when the text is not a JSON object.
+  static std::optional<SdkSettings> Parse(std::string_view text);
+
+  // Takes both values from the secrets file's JSON object, checking their form. On failure nothing changes and the
   // result names the key at fault, never its value.
   static std::optional<std::string> Apply(std::string_view text);
 };

@@ -37,3 +37,15 @@ TEST(SdkSettings, BadFilesChangeNothingAndNameTheKeyNotTheValue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SdkSettings, ParseTakesTheValuesAsTheyAre) {
+  auto s = SdkSettings::Parse(R"({"sdkAppId":"1001","other":1})");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->app_id, "1001");
+  EXPECT_EQ(s->app_secret, "");
+  EXPECT_FALSE(SdkSettings::Parse("[1]"));
+}
+
+}  // namespace
