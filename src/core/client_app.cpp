@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "device/android_side.h"
 #include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -69,6 +70,8 @@ int ClientApp::Run() {
   }
   engine::Application::SetDataPath(package.string());
   engine::Application::SetPersistentDataPath(data.string());
+  // The phone's Java side (activity, keyboard plugin, SDK bridge), stood in with harmless defaults.
+  device::AndroidSide::Install(data.string());
 
   engine::SceneManager::AddScene("Launch", firstScene_);
   engine::SceneManager::LoadSceneNow(0);
