@@ -1,5 +1,6 @@
 #include "engine/navmesh.h"
 
+#include <cmath>
 #include <vector>
 
 namespace engine {
@@ -16,25 +17,30 @@ std::vector<Triangle>& Mesh() {
   return m;
 }
 
-// Closest point on triangle abc to p (by the triangle's Voronoi regions).
+glm::vec3 ClosestOnSegment(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b) {
+  glm::vec3 ab = b - a;
+  float len2 = glm::dot(ab, ab);
+  if (len2 <= 0) return a;
+  float t = glm::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f);
+  return a + ab * t;
+}
+
+// Closest point on triangle abc to p: the projection onto its plane when that falls inside,
+// else the nearest point of its edges. (Projecting keeps flat meshes exact.)
 glm::vec3 ClosestPoint(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
-  glm::vec3 ab = b - a, ac = c - a, ap = p - a;
-  float d1 = glm::dot(ab, ap), d2 = glm::dot(ac, ap);
-  if (d1 <= 0 && d2 <= 0) return a;
-  glm::vec3 bp = p - b;
-  float d3 = glm::dot(ab, bp), d4 = glm::dot(ac, bp);
-  if (d3 >= 0 && d4 <= d3) return b;
-  float vc = d1 * d4 - d3 * d2;
-  if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
-  glm::vec3 cp = p - c;
-  float d5 = glm::dot(ab, cp), d6 = glm::dot(ac, cp);
-  if (d6 >= 0 && d5 <= d6) return c;
-  float vb = d5 * d2 - d1 * d6;
-  if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
-  float va = d3 * d6 - d5 * d4;
-  if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
-  float denom = 1.0f / (va + vb + vc);
-  return a + ab * (vb * denom) + ac * (vc * denom);
+  glm::vec3 n = glm::cross(b - a, c - a);
+  float n2 = glm::dot(n, n);
+  if (n2 > 0) {
+    glm::vec3 unit = n / std::sqrt(n2);
+    glm::vec3 q = p - unit * glm::dot(p - a, unit);
+    bool inside = glm::dot(glm::cross(b - a, q - a), n) >= 0 && glm::dot(glm::cross(c - b, q - b), n) >= 0 &&
+                  glm::dot(glm::cross(a - c, q - c), n) >= 0;
+    if (inside) return q;
+  }
+  glm::vec3 best = ClosestOnSegment(p, a, b);
+  for (const glm::vec3& cand : {ClosestOnSegment(p, b, c), ClosestOnSegment(p, c, a)})
+    if (glm::dot(cand - p, cand - p) < glm::dot(best - p, best - p)) best = cand;
+  return best;
 }
 
 }  // namespace
