@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "content/load_file_android_java_bridge.h"
+#include "core/event_manager.h"
+#include "core/event_name.h"
 #include "engine/log.h"
 
 namespace VOVudu::Manager {
@@ -117,7 +119,7 @@ void AssetBundleManager::RequestAtlas(const std::string& tag, AtlasCallback call
   waiting.push_back(std::move(callback));
   // A repeated request for a tag still waiting joins the first: Lua is asked once and the answer
   // reaches every caller.
-  if (waiting.size() == 1 && DispatchEvent) DispatchEvent(SpriteAtlasCallbackEvent, tag);
+  if (waiting.size() == 1) EventManager::Instance().DispatchEvent(EventName::SpriteAtlasCallback, EventArg(tag));
 }
 
 void AssetBundleManager::SpriteAtlasCallback(const std::string& tag, const SpriteAtlasRef& atlas) {

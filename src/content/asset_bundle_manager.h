@@ -21,10 +21,6 @@ class AssetBundleManager {
   using SpriteAtlasRef = std::shared_ptr<engine::Object>;
   using AtlasCallback = std::function<void(const SpriteAtlasRef&)>;
 
-  // The event the atlas requests are announced with on the event bus (EventName.SpriteAtlasCallback).
-  static constexpr int SpriteAtlasCallbackEvent = -12;
-  // How the atlas request reaches the event bus (event id, tag); set where the bus is made.
-  static inline std::function<void(int eventId, const std::string& tag)> DispatchEvent;
   // The Lua binding layer's log line (the engine log until the binding layer takes it over).
   static void BindingLog(const std::string& line);
 
@@ -34,13 +30,13 @@ class AssetBundleManager {
   static inline uint8_t LuaBytesOffset = 0x17;
 
   // Render resources Lua assigns after loading them; effect, shadow and text components read them.
-  static inline std::shared_ptr<engine::Object> BlurCenterShader;
-  static inline std::shared_ptr<engine::Object> ColorAdjustEffectShader;
-  static inline std::shared_ptr<engine::Object> WaterWaveShader;
-  static inline std::shared_ptr<engine::Object> HeightFogPresetShader;
-  static inline std::shared_ptr<engine::Object> HeightFogGlobalShader;
-  static inline std::shared_ptr<engine::Object> ShadowProjectorMaterial;
-  static inline std::shared_ptr<engine::Object> Emoji;
+  static inline std::shared_ptr<engine::Asset> BlurCenterShader;
+  static inline std::shared_ptr<engine::Asset> ColorAdjustEffectShader;
+  static inline std::shared_ptr<engine::Asset> WaterWaveShader;
+  static inline std::shared_ptr<engine::Asset> HeightFogPresetShader;
+  static inline std::shared_ptr<engine::Asset> HeightFogGlobalShader;
+  static inline std::shared_ptr<engine::Asset> ShadowProjectorMaterial;
+  static inline std::shared_ptr<engine::Asset> Emoji;
 
   static void Initialize() { Initialize("AssetBundles", false); }
   static void Initialize(const std::string& manifestName, bool isUseManifestBundle);
@@ -73,7 +69,8 @@ class AssetBundleManager {
   static std::optional<std::vector<uint8_t>> LoadDatasFromFile(const std::string& assetPath, const std::string& assetBundleName);
   static std::vector<uint8_t>& DescyptLuaBytes(std::vector<uint8_t>& data);
 
-  // The engine asks for an atlas by tag; Lua answers with SpriteAtlasCallback.
+  // The engine asks for an atlas by tag: the event bus announces EventName::SpriteAtlasCallback with
+  // the tag, and Lua answers with SpriteAtlasCallback.
   static void RequestAtlas(const std::string& tag, AtlasCallback callback);
   // Throws std::invalid_argument for a tag nobody waits for.
   static void SpriteAtlasCallback(const std::string& tag, const SpriteAtlasRef& atlas);

@@ -6,22 +6,27 @@
 #include <cstdint>
 #include <string>
 
+#include "core/game_setting.h"
+#include "core/game_url.h"
 #include "engine/application.h"
 
 namespace VOVudu::Update {
 
 struct ContentSettings {
+  // The start-up records' fields, under the names content delivery reads them by: whatever start-up
+  // or Lua writes there is what the next load sees.
   // Name scramble key of packaged bundles and of the name map; empty means no scramble.
-  static inline std::string assetNameKey;
+  static inline std::string& assetNameKey = GameSetting::assetNameKey;
   // Byte offset added to packaged files by the packing tool; 0 means plain files.
-  static inline uint8_t EncryptOffset = 0;
+  static inline uint8_t& EncryptOffset = GameSetting::EncryptOffset;
   // Bundles are loaded from the unscrambled bytes in memory instead of from a plain copy.
-  static inline bool isVerify = false;
+  static inline bool& isVerify = GameURL::isVerify;
   // The name map decides packaged names instead of the scramble.
-  static inline bool isUseRandomWord = false;
+  static inline bool& isUseRandomWord = GameSetting::isUseRandomWord;
   // Only the file part of an asset name is replaced by its scrambled form.
-  static inline bool isOnlyObfuAssetName = false;
-  // False on a combined client running a type other than its default (packaged lists do not apply).
+  static inline bool& isOnlyObfuAssetName = GameSetting::isOnlyObfuAssetName;
+  // False on a combined client running a type other than its default (packaged lists do not apply);
+  // start-up takes it from Utility once the launch flags are read.
   static inline bool isDefaultCombineClientType = true;
 
   // The combined-client type folder (type + "/") on a combined client, else empty.

@@ -9,6 +9,8 @@
 #include "content/asset_load_manager_plugins.h"
 #include "content/content_settings.h"
 #include "content/string_encrypt.h"
+#include "core/event_manager.h"
+#include "core/event_name.h"
 #include "content/update_manager.h"
 #include "device/java_bridge.h"
 #include "device/load_file_plugin.h"
@@ -25,6 +27,11 @@ using VOVudu::Update::ContentSettings;
 using engine::AssetType;
 
 namespace {
+
+std::vector<std::string>* atlasEvents = nullptr;
+void RecordAtlasEvent(const EventArg& tag) {
+  if (atlasEvents) atlasEvents->push_back(EventArgText(tag));
+}
 
 // Bundle loads read and decompress on worker threads, so these tests start threads.
 struct AssetBundleManagerThreaded : qrva::test::EngineTest {
@@ -48,7 +55,6 @@ struct AssetBundleManagerThreaded : qrva::test::EngineTest {
     ContentSettings::isDefaultCombineClientType = true;
     VOVudu::Update::UpdateManager::AssetMd5Info().Clear();
     VOVudu::Update::AssetLoadManagerPlugins::Reset();
-    AssetBundleManager::DispatchEvent = nullptr;
     device::JavaRuntime::Reset();
     engine::Package::ClearShared();
     EngineTest::TearDown();
@@ -269,8 +275,10 @@ TEST_F(AssetBundleManagerThreaded, LuaBundle) {
 }
 
 TEST_F(AssetBundleManagerThreaded, FrameHooksObjectAndAtlasRelay) {
-  std::vector<std::pair<int, std::string>> events;
-  AssetBundleManager::DispatchEvent = [&](int id, const std::string& tag) { events.emplace_back(id, tag); };
+  std::vector<std::string> events;
+  auto listener = EventListener::Of(&RecordAtlasEvent);
+  atlasEvents = &events;
+  EventManager::Instance().AddEventListener(EventName::SpriteAtlasCallback, listener);
   AssetBundleManager::Initialize();
   auto object = engine::GameObject::Find("AssetBundleManager");
   ASSERT_TRUE(object);
@@ -279,16 +287,21 @@ TEST_F(AssetBundleManagerThreaded, FrameHooksObjectAndAtlasRelay) {
 
   std::vector<AssetBundleManager::SpriteAtlasRef> got;
   AssetBundleManager::RequestAtlas("icons", [&](const AssetBundleManager::SpriteAtlasRef& a) { got.push_back(a); });
+  // A second request while the first waits joins it: Lua is asked once, both get the answer.
+  AssetBundleManager::RequestAtlas("icons", [&](const AssetBundleManager::SpriteAtlasRef& a) { got.push_back(a); });
   ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0], (std::pair<int, std::string>{-12, "icons"}));
+  EXPECT_EQ(events[0], "icons");
   auto atlas = std::make_shared<engine::Object>("icons");
   AssetBundleManager::SpriteAtlasCallback("icons", atlas);
-  ASSERT_EQ(got.size(), 1u);
+  ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0], atlas);
+  EXPECT_EQ(got[1], atlas);
   EXPECT_THROW(AssetBundleManager::SpriteAtlasCallback("icons", atlas), std::invalid_argument);
   AssetBundleManager::UnInitialize();
   AssetBundleManager::RequestAtlas("late", [&](const AssetBundleManager::SpriteAtlasRef& a) { got.push_back(a); });
   EXPECT_EQ(events.size(), 1u);
+  EventManager::Instance().RemoveEventListener(EventName::SpriteAtlasCallback, listener);
+  atlasEvents = nullptr;
 }
 
 TEST_F(AssetBundleManagerThreaded, AnErrorInALuaFunctionEndsTheBatch) {
@@ -307,6 +320,35 @@ TEST(AssetBundleManager, DescyptLuaBytesSubtractsTheSetting) {
   std::vector<uint8_t> data{0x17, 0x18, 0x00};
   AssetBundleManager::DescyptLuaBytes(data);
   EXPECT_EQ(data, (std::vector<uint8_t>{0x00, 0x01, 0xe9}));
+}
+
+}  // namespace
+
+#include "support/lua_harness.h"
+
+namespace {
+
+TEST_F(AssetBundleManagerThreaded, LuaFace) {
+  Downloaded("b.assetbundle", {{"x", "X"}, {"y", "Y"}});
+  qrva::test::LuaHarness lua(true);
+  EXPECT_EQ(lua.RunJoined(R"(
+    local M = VOVudu.Manager.AssetBundleManager
+    M.Initialize()
+    local path, persistent = M.GetAssetFullPath("b.assetbundle", nil)
+    record(path:sub(-13), persistent, M.GetAllDependencies("b.assetbundle"))
+    record(M.LoadAsset("b.assetbundle", "x", 1).text)
+    M.LoadAssetAsync("b.assetbundle", "y", 1, nil, function(a) ONE = a.text end)
+    M.LoadAllAssetAsync("b.assetbundle", "", 1, nil, function(all) ALL = #all end)
+    M.SetDontUnloadList({"keep"})
+    record(M.SimulateAssetBundleInEditor)
+  )"),
+            "b.assetbundle true nil X false");
+  FramesUntil([&] { return lua.RunJoined("record(ALL ~= nil)") == "true"; });
+  EXPECT_EQ(lua.RunJoined("record(ONE, ALL)"), "Y 2");
+  EXPECT_EQ(Count("b.assetbundle"), 3);
+  lua.Run(R"(VOVudu.Manager.AssetBundleManager.UnloadAssetBundle("b.assetbundle", false))");
+  EXPECT_EQ(Count("b.assetbundle"), 2);
+  EXPECT_NE(lua.RunError(R"(VOVudu.Manager.AssetBundleManager.SpriteAtlasCallback("none", nil))").find("none"), std::string::npos);
 }
 
 }  // namespace
