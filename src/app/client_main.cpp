@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include "core/client_app.h"
+#include "core/launch_scene.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"qrva-client: runs the game client headless from its application package"};
@@ -20,5 +21,9 @@ int main(int argc, char** argv) {
       std::to_string(ClientApp::kRestartExitCode) + " when it asks to be restarted, " +
       std::to_string(ClientApp::kStartFailedExitCode) + " when the package or data folder cannot be used.");
   CLI11_PARSE(app, argc, argv);
-  return ClientApp(o).Run();
+  ClientApp client(o);
+  // The first scene comes from the package: the launcher and the scene contract around it, with the
+  // loading view and the dialogs shown on standard error.
+  client.SetFirstScene([] { LaunchScene::BuildWithTerminal(ClientApp::options().dialog); });
+  return client.Run();
 }

@@ -136,7 +136,8 @@ engine::Routine Launch::ReadLaunchConfig() {
 
 // Step 3: survive scene loads, the facade, the updater.
 void Launch::OnLaunchConfigLoaded() {
-  engine::GameObject::DontDestroyOnLoad(gameObject());
+  // Only a root object can be kept; the start-up object may sit under a holder object.
+  engine::GameObject::DontDestroyOnLoad(transform()->root()->gameObject());
   engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
   GameSetting::isPublishEXE = isPublishEXE;
 

@@ -1,0 +1,128 @@
+#include "content/update_panel_terminal.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "content/alert_panel.h"
+#include "engine/game_object.h"
+#include "engine/player.h"
+#include "engine/transform.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/slider.h"
+
+namespace VOVudu::Update {
+
+namespace {
+
+struct State {
+  std::FILE* out = stderr;
+  bool tty = false;
+  UpdatePanelTerminal::Answer answer = UpdatePanelTerminal::Answer::Wait;
+  std::string lastLine;
+  bool lineOpen = false;  // an in-place line is on screen without its newline
+  std::set<int64_t> shownDialogs;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+engine::GameObject* Find(engine::GameObject* root, const char* name) {
+  engine::Transform* t = root->transform()->Find(name);
+  if (t) return t->gameObject();
+  for (engine::Transform* child : root->transform()->children()) {
+    if (auto* go = Find(child->gameObject(), name)) return go;
+  }
+  return nullptr;
+}
+
+std::string TextOf(engine::GameObject* root, const char* name) {
+  engine::GameObject* go = root ? Find(root, name) : nullptr;
+  if (!go || !go->activeInHierarchy()) return {};
+  auto* text = go->GetComponent<engine::Text>();
+  return text ? text->text : std::string();
+}
+
+void EndLine() {
+  State& s = S();
+  if (s.lineOpen) {
+    std::fputc('\n', s.out);
+    s.lineOpen = false;
+  }
+}
+
+}  // namespace
+
+UpdatePanelTerminal::Answer UpdatePanelTerminal::ParseAnswer(const std::string& text) {
+  if (text == "ok") return Answer::Ok;
+  if (text == "cancel") return Answer::Cancel;
+  return Answer::Wait;
+}
+
+void UpdatePanelTerminal::Attach(const std::string& dialogAnswer, std::FILE* out) {
+  State& s = S();
+  s = State{};
+  s.out = out;
+  s.tty = isatty(fileno(out)) != 0;
+  s.answer = ParseAnswer(dialogAnswer);
+  engine::Player::AddHook(engine::FramePhase::Update, [] { Poll(); });
+}
+
+std::string UpdatePanelTerminal::LoadingLine() {
+  engine::Handle<engine::GameObject> view = engine::GameObject::Find("UpdatePanel");
+  if (!view) return {};
+  engine::GameObject* root = view.get();
+  std::string line;
+  engine::GameObject* barObject = Find(root, "progressSlider");
+  if (barObject && barObject->activeInHierarchy()) {
+    if (auto* slider = barObject->GetComponent<engine::Slider>()) {
+      int percent = static_cast<int>(std::lround(slider->normalizedValue() * 100));
+      int filled = std::clamp(percent / 5, 0, 20);
+      line = "[" + std::string(static_cast<size_t>(filled), '#') + std::string(static_cast<size_t>(20 - filled), '-') +
+             "] " + (percent < 100 ? (percent < 10 ? "  " : " ") : "") + std::to_string(percent) + "%";
+    }
+  }
+  std::string status = TextOf(root, "TextField");
+  std::string hint = TextOf(root, "tipLabel");
+  for (const std::string* part : {&status, &hint}) {
+    if (part->empty()) continue;
+    if (!line.empty()) line += "  ";
+    line += *part;
+  }
+  return line;
+}
+
+void UpdatePanelTerminal::Poll() {
+  State& s = S();
+  std::string line = LoadingLine();
+  if (!line.empty() && line != s.lastLine) {
+    if (s.tty) {
+      std::fprintf(s.out, "\r\033[K%s", line.c_str());
+      s.lineOpen = true;
+    } else {
+      std::fprintf(s.out, "%s\n", line.c_str());
+    }
+    s.lastLine = line;
+  }
+
+  for (const AlertPanel::Shown& dialog : AlertPanel::OnScreen()) {
+    if (!s.shownDialogs.insert(dialog.root->GetInstanceID()).second) continue;
+    EndLine();
+    std::string buttons;
+    for (const auto& [label, button] : dialog.buttons) buttons += " [" + label + "]";
+    std::fprintf(s.out, "== %s ==%s\n", dialog.message.c_str(), buttons.c_str());
+    if (s.answer == Answer::Wait || dialog.buttons.empty()) continue;
+    // "cancel" takes the cancel button when there is one, else the only button there is.
+    const auto& chosen = s.answer == Answer::Ok ? dialog.buttons.front() : dialog.buttons.back();
+    std::fprintf(s.out, "-> %s\n", chosen.first.c_str());
+    s.lastLine.clear();
+    chosen.second->Press();
+  }
+  std::fflush(s.out);
+}
+
+}  // namespace VOVudu::Update
