@@ -4,6 +4,10 @@
 //   qrva-pack bundle -o FILE [files...]             a bundle of text assets and templates
 //   qrva-pack manifest -o AssetBundles NAME[:DEP,DEP...]...
 //   qrva-pack package DIR -o APP.zip                the application package
+//   qrva-pack assetlist DIR [-o FILE]               the asset list of a folder
+//   qrva-pack version --code V --packs RANGES -o FILE   a version record
+//   qrva-pack packaged DIR -o OUT [--key K] [--offset N] [--name-map FILE]
+//                                                   a content folder in its packaged form
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -16,6 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "content/asset_update_info.h"
+#include "content/content_path.h"
+#include "content/file_utils.h"
+#include "content/md5_hex.h"
+#include "content/string_encrypt.h"
+#include "content/version_info.h"
 #include "engine/asset_bundle_writer.h"
 #include "engine/package.h"
 
@@ -276,6 +286,126 @@ void AddPackageCommand(CLI::App& app) {
   cmd->callback([o] { RunPackage(*o); });
 }
 
+// ---- content lists and packaged forms ----
+
+// The asset list of every file under dir (paths "/"-separated, sorted), leaving out the given paths.
+VOVudu::Update::AssetInfoTable ListFolder(const fs::path& dir, const std::vector<std::string>& exclude) {
+  VOVudu::Update::AssetInfoTable table;
+  for (auto& rel : ListFiles(dir)) {
+    if (std::find(exclude.begin(), exclude.end(), rel) != exclude.end()) continue;
+    if (!VOVudu::Update::IsSafeContentPath(rel)) throw PackError("unusable content path '" + rel + "'");
+    auto bytes = ReadFile(dir / rel);
+    table.Add(rel, std::to_string(bytes.size()), VOVudu::Update::Md5Hex(bytes));
+  }
+  return table;
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+  std::error_code ec;
+  fs::create_directories(fs::path(path).parent_path(), ec);
+  std::vector<uint8_t> bytes(text.begin(), text.end());
+  if (!Assets::Plugins::Code::FileUtils::WriteFile(path, std::span<const uint8_t>(bytes))) throw PackError("cannot write " + path);
+}
+
+struct AssetListOptions {
+  std::string dir;
+  std::string output;
+  std::vector<std::string> exclude;
+};
+
+void AddAssetListCommand(CLI::App& app) {
+  auto o = std::make_shared<AssetListOptions>();
+  auto* cmd = app.add_subcommand("assetlist", "the asset list of a folder, as the client writes it");
+  cmd->add_option("dir", o->dir, "content folder")->required();
+  cmd->add_option("-o,--output", o->output, "file to write (default: standard output, without a line break)");
+  cmd->add_option("--exclude", o->exclude, "relative path to leave out (repeatable)");
+  cmd->callback([o] {
+    std::string text = VOVudu::Update::SerializeAssetList(ListFolder(o->dir, o->exclude));
+    if (o->output.empty()) {
+      std::cout << text << std::flush;
+    } else {
+      WriteText(o->output, text);
+    }
+  });
+}
+
+struct VersionOptions {
+  std::string code;
+  std::string packs;
+  std::string output;
+};
+
+void AddVersionCommand(CLI::App& app) {
+  auto o = std::make_shared<VersionOptions>();
+  auto* cmd = app.add_subcommand("version", "a version record");
+  cmd->add_option("--code", o->code, "content version, two to four decimal numbers")->required();
+  cmd->add_option("--packs", o->packs, "download-level ranges, e.g. 1-15;16-39")->required();
+  cmd->add_option("-o,--output", o->output, "file to write")->required();
+  cmd->callback([o] {
+    if (!VOVudu::Update::ParseVersion(o->code)) throw PackError("version '" + o->code + "' is not two to four decimal numbers");
+    WriteText(o->output, VOVudu::Update::VersionInfo{o->code, o->packs}.Serialize());
+  });
+}
+
+struct PackagedOptions {
+  std::string dir;
+  std::string output;
+  std::string key;
+  int offset = 0;
+  std::string nameMap;
+  std::string keyWords;
+};
+
+// Writes a content folder as the package ships it: its asset list at version/AssetInfo.json (the
+// plain files' sizes and MD5s), version/ files as they are, every other file under the scramble of
+// its MD5 (or the name the name map gives it) with every byte shifted up by the offset.
+void RunPackaged(const PackagedOptions& o) {
+  using Assets::Plugins::Scripts::StringEncrypt;
+  if (o.offset < 0 || o.offset > 255) throw PackError("--offset must be 0 to 255");
+  if (!o.nameMap.empty() && o.key.empty()) throw PackError("--name-map needs --key (the client uses the map only with a key)");
+  if (!o.keyWords.empty()) {
+    StringEncrypt::keyWords = o.keyWords;
+    StringEncrypt::Reset();
+  }
+  auto list = ListFolder(o.dir, {"version/AssetInfo.json"});
+  nlohmann::ordered_json map = nlohmann::ordered_json::array();
+  for (const auto& e : list) {
+    std::string rel(e.Path);
+    std::string bytes = ReadFile(fs::path(o.dir) / rel);
+    std::string name = rel;
+    if (rel.rfind("version/", 0) != 0) {
+      std::string md5(e.Md5);
+      if (!o.nameMap.empty()) {
+        name = "r" + VOVudu::Update::Md5Hex(md5 + rel).substr(0, 16) + ".bin";
+        map.push_back({{"fileName", md5}, {"realName", name}});
+      } else if (!o.key.empty()) {
+        try {
+          name = *StringEncrypt::Encrypt(md5, o.key, StringEncrypt::extensionName);
+        } catch (const std::invalid_argument& err) {
+          throw PackError(err.what());
+        }
+      }
+      for (auto& c : bytes) c = static_cast<char>(static_cast<uint8_t>(c) + o.offset);
+    }
+    WriteText((fs::path(o.output) / name).string(), bytes);
+  }
+  WriteText((fs::path(o.output) / "version/AssetInfo.json").string(), VOVudu::Update::SerializeAssetList(list));
+  if (!o.nameMap.empty()) WriteText(o.nameMap, map.dump());
+  std::cout << "wrote " << o.output << " (" << list.size() << " files)\n";
+}
+
+void AddPackagedCommand(CLI::App& app) {
+  auto o = std::make_shared<PackagedOptions>();
+  auto* cmd = app.add_subcommand("packaged", "a content folder in the form the package ships it");
+  cmd->add_option("dir", o->dir, "content folder (bundles, version/ files)")->required();
+  cmd->add_option("-o,--output", o->output, "folder to write (the package's AssetBundles/Android/)")->required();
+  cmd->add_option("--key", o->key, "asset-name key: files are named by the scramble of their MD5");
+  cmd->add_option("--offset", o->offset, "byte offset added to every byte of the files (0 to 255)");
+  cmd->add_option("--name-map", o->nameMap, "write a name map here and name the files by it instead");
+  cmd->add_option("--key-words", o->keyWords, "the scramble alphabet, when it is not the client's default");
+  cmd->callback([o] { RunPackaged(*o); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -285,6 +415,9 @@ int main(int argc, char** argv) {
   AddBundleCommand(app);
   AddManifestCommand(app);
   AddPackageCommand(app);
+  AddAssetListCommand(app);
+  AddVersionCommand(app);
+  AddPackagedCommand(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -14,6 +14,7 @@
 #include "content/content_path.h"
 #include "content/content_settings.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 
 using VOVudu::Update::ContentSettings;
 
@@ -205,7 +206,7 @@ std::optional<std::string> StringEncrypt::EncryptRandomWord(std::string_view wor
 
 void StringEncrypt::ReadObconfuseFile() {
   std::optional<std::string> text;
-  if (LoadTextResource) text = LoadTextResource(fileNameToRandomWordFile);
+  text = LoadTextResource ? LoadTextResource(fileNameToRandomWordFile) : engine::Resources::LoadText(fileNameToRandomWordFile);
   if (!text) throw std::runtime_error("name map resource not found: " + fileNameToRandomWordFile);
   auto doc = nlohmann::json::parse(*text);  // throws on text that is not JSON
   if (!doc.is_array()) throw std::runtime_error("name map is not a JSON array");

@@ -20,8 +20,8 @@ class StringEncrypt {
   static constexpr const char* extensionName = ".assetbundle";
   // Name of the packaged name-map resource; Lua can read and replace it.
   static inline std::string fileNameToRandomWordFile = "fileNameToConfuseFile";
-  // Reads a packaged text resource by name (none when it is missing). Set by the host that owns the
-  // built-in resources; tests set their own.
+  // Reads a packaged text resource by name (none when it is missing); unset, the package's built-in
+  // resources are read. Tests set their own.
   static inline std::function<std::optional<std::string>(const std::string& name)> LoadTextResource;
 
   struct FileNameToConfuseNameClass {
