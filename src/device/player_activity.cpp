@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "device/clipboard.h"
-#include "engine/log.h"
+#include "engine/application.h"
 
 namespace device {
 
@@ -15,6 +15,8 @@ PlayerActivity::PlayerActivity(std::string dataFolder) : JavaObject(kClassName),
   SetMethod("GetBattteryValue", [this](const JavaArgs&) { return JavaValue(battery); });
   SetMethod("RestartAPK", [this](const JavaArgs&) {
     ++restarts;
+    // The application ends after this frame and is started again.
+    engine::Application::Restart();
     return JavaValue();
   });
   SetMethod("TakePhoto", [this](const JavaArgs& a) {

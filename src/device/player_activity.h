@@ -33,7 +33,7 @@ class PlayerActivity : public JavaObject {
 
   // What the device was asked to do, in order.
   std::vector<std::string> installedPackages;
-  int restarts = 0;
+  int restarts = 0;  // each also asks the engine to restart the application
   std::vector<std::string> photoRequests;
 
   // When photoAnswerObject is set, a photo request answers photoAnswer to its "getPhoto_Callback".

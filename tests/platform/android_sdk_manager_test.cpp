@@ -114,6 +114,7 @@ TEST_F(AndroidSdkManagerTest, DeviceAnswersComeFromTheActivity) {
   manager->RestartAPK();
   EXPECT_EQ(activity->installedPackages, std::vector<std::string>{"u"});
   EXPECT_EQ(activity->restarts, 1);
+  EXPECT_TRUE(engine::Application::restartRequested());
 }
 
 TEST_F(AndroidSdkManagerTest, FreeSpaceIsMeasuredOnTheDataFolder) {
