@@ -113,10 +113,12 @@ engine::Routine AssetBundleRecompress::MultiQueueRecompressAsset(std::string ass
   if (curFinishQueue >= curStartingQueueCount) _isDone = true;
 }
 
-void AssetBundleRecompress::DeleteInput(const std::string& input, uint8_t encryptOffset) const {
+void AssetBundleRecompress::DeleteInput(const std::string& input, const std::string& output,
+                                        uint8_t encryptOffset) const {
   if (encryptOffset == 0 && !isDeleteInputFile) return;
   std::error_code ec;
-  if (fs::exists(input, ec)) fs::remove(input, ec);
+  // A file rewritten in place is its own output: deleting the input would delete the result.
+  if (fs::exists(input, ec) && !fs::equivalent(input, output, ec)) fs::remove(input, ec);
 }
 
 engine::Routine AssetBundleRecompress::RecompressAssetBundleAsync(std::string assetName, std::string abPath,
@@ -155,12 +157,12 @@ engine::Routine AssetBundleRecompress::RecompressAssetBundleAsync(std::string as
     co_await op;
     if (op->success()) {
       UpdateProgress();
-      DeleteInput(input, encryptOffset);
+      DeleteInput(input, abOutput, encryptOffset);
       _isDone = true;
       co_return;
     }
     if (attempt + 1 <= maxRetry) continue;
-    DeleteInput(input, encryptOffset);
+    DeleteInput(input, abOutput, encryptOffset);
     isHaveError = true;
     errorMsg = std::string(engine::AssetBundleLoadResultName(op->result())) + input;
     _isDone = true;

@@ -19,7 +19,7 @@
 
 namespace VOVudu::Update {
 
-class AssetBundleRecompress {
+class AssetBundleRecompress : public std::enable_shared_from_this<AssetBundleRecompress> {
  public:
   // The Lua bundle's name ("luascript" followed by the bundle extension).
   static constexpr const char* LuaABName = "luascript.assetbundle";
@@ -80,7 +80,7 @@ class AssetBundleRecompress {
   engine::Routine RecompressAssetBundleAsync(std::string assetName, std::string abPath, std::string abOutput,
                                              engine::BuildCompression compression, uint8_t encryptOffset, int attempt,
                                              int priority);
-  void DeleteInput(const std::string& input, uint8_t encryptOffset) const;
+  void DeleteInput(const std::string& input, const std::string& output, uint8_t encryptOffset) const;
 };
 
 }  // namespace VOVudu::Update

@@ -10,6 +10,7 @@
 #include "core/coroutine_creator.h"
 #include "engine/asset_bundle_writer.h"
 #include "engine/package.h"
+#include "support/lua_harness.h"
 #include "support/package_builder.h"
 #include "support/temp_dir.h"
 
@@ -141,6 +142,19 @@ TEST_F(AssetBundleRecompressThreaded, AnEmptyJobIsDoneAtOnce) {
   ASSERT_TRUE(Run(r, {}));
   EXPECT_TRUE(r.isDone());
   EXPECT_EQ(r.progress, 0);
+}
+
+TEST_F(AssetBundleRecompressThreaded, LuaStartsAJobAndPollsIt) {
+  dir.Write("in/a.ab", Bundle("a.ab"));
+  qrva::test::LuaHarness lua(true);
+  lua.Run(R"(
+    r = VOVudu.Update.AssetBundleRecompress.New(2, 1, false)
+    r:StartRecompressAssetBundles({"a.ab", "version/v.json"}, ")" + (dir / "in").string() + R"(/", ")" +
+          (dir / "out").string() + R"(/", 0)
+  )");
+  ASSERT_TRUE(world.FramesUntil([&] { return lua.RunJoined("record(r.isDone)") == "true"; }));
+  EXPECT_EQ(lua.RunJoined("record(r.progress, r.curCount, r.isHaveError, r.errorMsg == '')"), "100 2 false true");
+  EXPECT_TRUE(IsRuntimeBundle(dir / "out/a.ab"));
 }
 
 }  // namespace
