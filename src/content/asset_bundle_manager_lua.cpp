@@ -83,6 +83,8 @@ void Register(lua::LuaState& s) {
         AssetBundleManager::UnloadAssetBundle(bundle, isThorough);
       })
       .StaticFunction("SetDontUnloadList", [](std::vector<std::string> list) { AssetBundleManager::SetDontUnloadList(std::move(list)); })
+      // nil clears the list.
+      .StaticFunction("SetDontUnloadList", [](lua::LuaRef) { AssetBundleManager::SetDontUnloadList(std::nullopt); })
       .StaticFunction("GetAllDependencies", [](lua_State* L, const std::string& bundle) {
         return ToRef(L, AssetBundleManager::GetAllDependencies(bundle));
       })

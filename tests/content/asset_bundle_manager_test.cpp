@@ -316,6 +316,24 @@ TEST_F(AssetBundleManagerThreaded, AnErrorInALuaFunctionEndsTheBatch) {
   EXPECT_EQ(Count("e.assetbundle"), 0);
 }
 
+TEST_F(AssetBundleManagerThreaded, AReleaseWhileTheBundleStillLoadsIsCarriedOutByTheFrameStep) {
+  Downloaded("a.assetbundle");
+  Downloaded("d.assetbundle");
+  Manifest({{"a.assetbundle", {"d.assetbundle"}}, {"d.assetbundle", {}}});
+  // a's serving routine starts the asynchronous loads of a and its dependency d.
+  AssetBundleManager::LoadAssetAsync("a.assetbundle", "a", AssetType::Object, nullptr, nullptr);
+  ASSERT_TRUE(AssetBundleManager::Impl()->IsLoading("d.assetbundle"));
+  // d is also loaded synchronously meanwhile, and released down to zero while its load is in flight.
+  ASSERT_TRUE(AssetBundleManager::GetAssetBundle("d.assetbundle"));
+  AssetBundleManager::UnloadAssetBundle("d.assetbundle", false);
+  EXPECT_TRUE(Loaded("d.assetbundle"));
+  EXPECT_EQ(LoggedWith("d.assetbundle has been unloaded successfully"), 0);
+  FramesUntil([&] { return LoggedWith("d.assetbundle has been unloaded successfully") > 0; });
+  EXPECT_FALSE(AssetBundleManager::Impl()->IsLoading("d.assetbundle"));
+  EXPECT_FALSE(Loaded("d.assetbundle"));
+  EXPECT_EQ(LoggedWith("d.assetbundle has been unloaded successfully"), 1);
+}
+
 TEST(AssetBundleManager, DescyptLuaBytesSubtractsTheSetting) {
   std::vector<uint8_t> data{0x17, 0x18, 0x00};
   AssetBundleManager::DescyptLuaBytes(data);
@@ -340,6 +358,7 @@ TEST_F(AssetBundleManagerThreaded, LuaFace) {
     M.LoadAssetAsync("b.assetbundle", "y", 1, nil, function(a) ONE = a.text end)
     M.LoadAllAssetAsync("b.assetbundle", "", 1, nil, function(all) ALL = #all end)
     M.SetDontUnloadList({"keep"})
+    M.SetDontUnloadList(nil)
     record(M.SimulateAssetBundleInEditor)
   )"),
             "b.assetbundle true nil X false");
