@@ -33,8 +33,9 @@ void AddClassType(ClassInfo* info) {
 // ---------------------------------------------------------------------------------------------
 // Boxes.
 Box* ToBox(lua_State* L, int idx) {
-  if (lua_type(L, idx) != LUA_TUSERDATA || lua_objlen(L, idx) != sizeof(Box)) return nullptr;
+  // Only userdata have an address; light userdata have length 0.
   auto* b = static_cast<Box*>(lua_touserdata(L, idx));
+  if (!b || lua_objlen(L, idx) != sizeof(Box)) return nullptr;
   return b->magic == kBoxMagic ? b : nullptr;
 }
 
@@ -236,10 +237,13 @@ int OverloadSet::Call(lua_State* L) {
 // Class tables and their metamethods.
 namespace {
 
-// Instance __index: upvalues (class table, getters, slot).
+// Instance __index: upvalues (members, getters, slot, class table). One look in the members table
+// serves the class's own methods and properties; inherited ones go through the chains.
 int InstanceIndex(lua_State* L) {
   lua_pushvalue(L, 2);
   lua_rawget(L, lua_upvalueindex(1));
+  // Members are functions or light userdata (accessors); the accessor's result goes above it.
+  if (auto* a = static_cast<Accessor*>(lua_touserdata(L, -1))) return Guarded(L, a->name, [L, a] { return a->Get(L); });
   if (!lua_isnil(L, -1)) return 1;
   lua_pop(L, 1);
   lua_pushvalue(L, 2);
@@ -252,7 +256,7 @@ int InstanceIndex(lua_State* L) {
   lua_pop(L, 1);
   // Inherited methods and class fields, through the class table's own lookup.
   lua_pushvalue(L, 2);
-  lua_gettable(L, lua_upvalueindex(1));
+  lua_gettable(L, lua_upvalueindex(4));
   return 1;
 }
 
@@ -356,6 +360,8 @@ ClassSlot& LuaState::Slot(const ClassInfo* cls) {
   slot.info = cls;
   lua_State* L = L_;
   lua_newtable(L);
+  slot.members = NewRef(L);
+  lua_newtable(L);
   slot.getters = NewRef(L);
   lua_newtable(L);
   slot.setters = NewRef(L);
@@ -378,10 +384,13 @@ ClassSlot& LuaState::Slot(const ClassInfo* cls) {
 
   // The instances' metatable.
   lua_newtable(L);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, slot.classTable);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, slot.members);
   lua_rawgeti(L, LUA_REGISTRYINDEX, slot.getters);
   lua_pushlightuserdata(L, &slot);
-  lua_pushcclosure(L, InstanceIndex, 3);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, slot.classTable);
+  lua_pushcclosure(L, InstanceIndex, 4);
+  slot.indexFunction = NewRef(L);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, slot.classTable);
   lua_setfield(L, -2, "__index");
   lua_rawgeti(L, LUA_REGISTRYINDEX, slot.setters);
   lua_pushlightuserdata(L, &slot);
@@ -397,6 +406,18 @@ ClassSlot& LuaState::Slot(const ClassInfo* cls) {
   lua_setfield(L, -2, "__class");
   slot.metatable = NewRef(L);
   return slot;
+}
+
+void LuaState::RefreshIndexModes() {
+  for (auto& [info, slot] : slots_) {
+    bool getters = false;
+    for (const ClassInfo* c = info; c && !getters; c = c->base)
+      if (ClassSlot* s = FindSlot(c)) getters = s->ownGetters > 0;
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, slot.metatable);
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, getters ? slot.indexFunction : slot.classTable);
+    lua_setfield(L_, -2, "__index");
+    lua_pop(L_, 1);
+  }
 }
 
 namespace detail {
@@ -455,15 +476,20 @@ void SetBase(LuaState& s, ClassSlot& slot, ClassSlot& base) {
   if (slot.baseClassTable != LUA_NOREF) luaL_unref(L, LUA_REGISTRYINDEX, slot.baseClassTable);
   lua_rawgeti(L, LUA_REGISTRYINDEX, base.classTable);
   slot.baseClassTable = luaL_ref(L, LUA_REGISTRYINDEX);
+  s.RefreshIndexModes();
 }
 
-void AddAccessor(LuaState& s, int tableRef, const std::string& key, std::unique_ptr<Accessor> a) {
+void AddAccessor(LuaState& s, int tableRef, const std::string& key, Accessor* raw) {
   lua_State* L = s.L();
-  Accessor* raw = s.Own(std::move(a));
   lua_rawgeti(L, LUA_REGISTRYINDEX, tableRef);
   lua_pushlightuserdata(L, raw);
   lua_setfield(L, -2, key.c_str());
   lua_pop(L, 1);
+}
+
+void CountGetter(LuaState& s, ClassSlot& slot) {
+  ++slot.ownGetters;
+  s.RefreshIndexModes();
 }
 
 }  // namespace detail

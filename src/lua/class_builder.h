@@ -400,7 +400,8 @@ void AddFunction(LuaState& s, std::unordered_map<std::string, Callable*>& functi
                  std::unique_ptr<Callable> c);
 void PlaceClass(LuaState& s, ClassSlot& slot, const std::string& name, const std::string& ns);
 void SetBase(LuaState& s, ClassSlot& slot, ClassSlot& base);
-void AddAccessor(LuaState& s, int tableRef, const std::string& key, std::unique_ptr<Accessor> a);
+void AddAccessor(LuaState& s, int tableRef, const std::string& key, Accessor* a);
+void CountGetter(LuaState& s, ClassSlot& slot);
 }  // namespace detail
 
 // ---------------------------------------------------------------------------------------------
@@ -454,8 +455,10 @@ class ClassBuilder {
     auto a = std::make_unique<PropertyAccessor<T, G, S>>(std::move(get), std::move(set));
     a->name = name_ + "." + name;
     bool writable = a->canSet;
-    Accessor* raw = a.get();
-    detail::AddAccessor(s_, slot_.getters, name, std::move(a));
+    Accessor* raw = s_.Own(std::move(a));
+    detail::AddAccessor(s_, slot_.getters, name, raw);
+    detail::AddAccessor(s_, slot_.members, name, raw);
+    detail::CountGetter(s_, slot_);
     if (writable) AddSetter(slot_.setters, name, raw);
     return *this;
   }
@@ -465,8 +468,8 @@ class ClassBuilder {
     auto a = std::make_unique<StaticAccessor<G, S>>(std::move(get), std::move(set));
     a->name = name_ + "." + name;
     bool writable = a->canSet;
-    Accessor* raw = a.get();
-    detail::AddAccessor(s_, slot_.staticGetters, name, std::move(a));
+    Accessor* raw = s_.Own(std::move(a));
+    detail::AddAccessor(s_, slot_.staticGetters, name, raw);
     if (writable) AddSetter(slot_.staticSetters, name, raw);
     return *this;
   }
@@ -485,9 +488,16 @@ class ClassBuilder {
  private:
   ClassBuilder& Add(const std::string& name, std::unique_ptr<Callable> c) {
     c->name = name_ + "." + name;
-    lua_rawgeti(s_.L(), LUA_REGISTRYINDEX, slot_.classTable);
+    lua_State* L = s_.L();
+    lua_rawgeti(L, LUA_REGISTRYINDEX, slot_.classTable);
     detail::AddFunction(s_, slot_.functions, name, std::move(c));
-    lua_pop(s_.L(), 1);
+    // Instances find it in their members table too.
+    lua_rawgeti(L, LUA_REGISTRYINDEX, slot_.members);
+    lua_pushstring(L, name.c_str());
+    lua_pushstring(L, name.c_str());
+    lua_rawget(L, -4);
+    lua_rawset(L, -3);
+    lua_pop(L, 2);
     return *this;
   }
   void AddSetter(int tableRef, const std::string& name, Accessor* a) {

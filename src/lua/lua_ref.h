@@ -14,8 +14,11 @@
 namespace lua {
 
 // Shared with every reference; L is cleared before the state closes.
+class LuaState;
 struct StateLife {
   lua_State* L = nullptr;
+  LuaState* owner = nullptr;
+  int tracebackRef = LUA_NOREF;  // the protected calls' error handler
 };
 
 std::shared_ptr<StateLife> LifeOf(lua_State* L);
@@ -23,6 +26,8 @@ std::shared_ptr<StateLife> LifeOf(lua_State* L);
 namespace detail {
 int PushErrorHandler(lua_State* L);
 void PCall(lua_State* L, int handler, int nargs, int nresults);
+// After a failed lua_pcall under the handler: restores the stack below the handler and throws.
+[[noreturn]] void ThrowCallError(const StateLife& life, int handler);
 }  // namespace detail
 
 class LuaRef {
@@ -66,14 +71,16 @@ class LuaFunction : public LuaRef {
   template <class R = void, class... A>
   R Call(A&&... args) const {
     lua_State* L = RequireState();
-    int handler = detail::PushErrorHandler(L);
-    Push(L);
+    const StateLife& life = *ref_->life;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, life.tracebackRef);
+    int handler = lua_gettop(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref_->ref);
     (lua::Push(L, std::forward<A>(args)), ...);
     if constexpr (std::is_void_v<R>) {
-      detail::PCall(L, handler, sizeof...(A), 0);
+      if (lua_pcall(L, sizeof...(A), 0, handler) != 0) detail::ThrowCallError(life, handler);
       lua_settop(L, handler - 1);
     } else {
-      detail::PCall(L, handler, sizeof...(A), 1);
+      if (lua_pcall(L, sizeof...(A), 1, handler) != 0) detail::ThrowCallError(life, handler);
       struct Restore {
         lua_State* L;
         int top;

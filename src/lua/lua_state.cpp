@@ -105,6 +105,7 @@ LuaState::LuaState() {
   if (!L_) throw std::runtime_error("cannot create a Lua state");
   life_ = std::make_shared<StateLife>();
   life_->L = L_;
+  life_->owner = this;
   lua_pushlightuserdata(L_, &kStateKey);
   lua_pushlightuserdata(L_, this);
   lua_rawset(L_, LUA_REGISTRYINDEX);
@@ -117,6 +118,7 @@ LuaState::LuaState() {
 
   lua_pushcfunction(L_, Traceback);
   tracebackRef_ = luaL_ref(L_, LUA_REGISTRYINDEX);
+  life_->tracebackRef = tracebackRef_;
 
   // The object table: one box per live object, so the same object is the same Lua value.
   lua_newtable(L_);
@@ -188,6 +190,14 @@ void LuaState::PCall(int handler, int nargs, int nresults) {
 namespace detail {
 int PushErrorHandler(lua_State* L) { return LuaState::From(L)->PushErrorHandler(); }
 void PCall(lua_State* L, int handler, int nargs, int nresults) { LuaState::From(L)->PCall(handler, nargs, nresults); }
+void ThrowCallError(const StateLife& life, int handler) {
+  lua_State* L = life.L;
+  size_t n = 0;
+  const char* s = lua_tolstring(L, -1, &n);
+  std::string msg = s ? std::string(s, n) : std::string("(error object is a ") + luaL_typename(L, -1) + " value)";
+  lua_settop(L, handler - 1);
+  throw LuaException(msg, life.owner->TakeLastException());
+}
 }  // namespace detail
 
 void LuaState::DoString(std::string_view code, const std::string& chunkName) {

@@ -27,11 +27,14 @@ struct ClassSlot {
   const ClassInfo* info = nullptr;
   int classTable = LUA_NOREF;     // what Lua sees by the class name: methods, statics, New, enums
   int metatable = LUA_NOREF;      // instances' metatable
+  int members = LUA_NOREF;        // what instances find in one look: methods and getters (Accessor*)
   int getters = LUA_NOREF;        // key -> light userdata Accessor*, chained to the base's
   int setters = LUA_NOREF;
   int staticGetters = LUA_NOREF;
   int staticSetters = LUA_NOREF;
   int baseClassTable = LUA_NOREF; // where the class table looks for what it does not hold
+  int indexFunction = LUA_NOREF;  // the instances' __index function (used once there are getters)
+  int ownGetters = 0;
   bool placed = false;            // put into its module table
   std::unordered_map<std::string, Callable*> functions;  // by key, so a second entry makes an overload set
 };
@@ -112,6 +115,9 @@ class LuaState {
   // The per-state tables of a class, created on first use.
   ClassSlot& Slot(const ClassInfo* cls);
   ClassSlot* FindSlot(const ClassInfo* cls);
+  // Instances look methods up by table while no class in their chain has properties, and through
+  // the __index function (which also serves properties) once one has.
+  void RefreshIndexModes();
   Callable* Own(std::unique_ptr<Callable> c);
   Accessor* Own(std::unique_ptr<Accessor> a);
 

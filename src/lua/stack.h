@@ -108,21 +108,14 @@ void PushShared(lua_State* L, const std::shared_ptr<T>& sp) {
 
 template <class T>
 T* GetObject(lua_State* L, int idx, bool allowNull) {
-  if (IsNullValue(L, idx)) {
+  if (Box* box = ToBox(L, idx)) {
+    if (void* p = BoxCast(box, &ClassOf<T>())) return static_cast<T*>(p);
+    if (!BoxIsNull(box)) ThrowArgError(L, idx, ClassOf<T>().name);
     if (allowNull) return nullptr;
-    ThrowArgError(L, idx, ClassOf<T>().name);
+    throw ArgError("bad argument #" + std::to_string(idx) + " (" + ClassOf<T>().name + " expected, got a destroyed object)");
   }
-  Box* box = ToBox(L, idx);
-  if (!box) ThrowArgError(L, idx, ClassOf<T>().name);
-  void* p = BoxCast(box, &ClassOf<T>());
-  if (!p) {
-    if (BoxIsNull(box)) {
-      if (allowNull) return nullptr;
-      throw ArgError("bad argument #" + std::to_string(idx) + " (" + ClassOf<T>().name + " expected, got a destroyed object)");
-    }
-    ThrowArgError(L, idx, ClassOf<T>().name);
-  }
-  return static_cast<T*>(p);
+  if (allowNull && IsNullValue(L, idx)) return nullptr;
+  ThrowArgError(L, idx, ClassOf<T>().name);
 }
 
 template <class T>
@@ -164,7 +157,9 @@ struct Stack<T, std::enable_if_t<(std::is_integral_v<T> && !std::is_same_v<T, bo
   static constexpr bool kDefined = true;
   static void Push(lua_State* L, T v) { lua_pushnumber(L, static_cast<lua_Number>(v)); }
   static T Get(lua_State* L, int idx) {
-    if (lua_type(L, idx) == LUA_TNUMBER) return static_cast<T>(static_cast<int64_t>(lua_tonumber(L, idx)));
+    // One API call for the common case; zero needs a second look (it is also "not a number").
+    lua_Number d = lua_tonumber(L, idx);
+    if (d != 0 || lua_type(L, idx) == LUA_TNUMBER) return static_cast<T>(static_cast<int64_t>(d));
     int64_t v;
     if (IsInt64Value(L, idx) && ToInt64(L, idx, &v)) return static_cast<T>(v);
     if (lua_isnumber(L, idx)) return static_cast<T>(static_cast<int64_t>(lua_tonumber(L, idx)));
@@ -199,7 +194,8 @@ struct Stack<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static constexpr bool kDefined = true;
   static void Push(lua_State* L, T v) { lua_pushnumber(L, static_cast<lua_Number>(v)); }
   static T Get(lua_State* L, int idx) {
-    if (lua_type(L, idx) == LUA_TNUMBER) return static_cast<T>(lua_tonumber(L, idx));
+    lua_Number d = lua_tonumber(L, idx);
+    if (d != 0 || lua_type(L, idx) == LUA_TNUMBER) return static_cast<T>(d);
     int64_t v;
     if (IsInt64Value(L, idx) && ToInt64(L, idx, &v)) return static_cast<T>(v);
     if (lua_isnumber(L, idx)) return static_cast<T>(lua_tonumber(L, idx));
