@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <set>
 
 #include "content/alert_panel.h"
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "engine/player.h"
 #include "engine/transform.h"
 #include "engine/ui/graphic.h"
@@ -29,6 +31,12 @@ struct State {
 State& S() {
   static State s;
   return s;
+}
+
+// Log lines may come from worker threads while the frame prints the loading line.
+std::mutex& OutMutex() {
+  static std::mutex m;
+  return m;
 }
 
 engine::GameObject* Find(engine::GameObject* root, const char* name) {
@@ -69,6 +77,18 @@ void UpdatePanelTerminal::Attach(const std::string& dialogAnswer, std::FILE* out
   s.out = out;
   s.tty = isatty(fileno(out)) != 0;
   s.answer = ParseAnswer(dialogAnswer);
+  if (s.tty) {
+    // On a terminal the loading line stays the last line: a log line clears it, prints, and
+    // redraws it below.
+    engine::Log::SetSink([](engine::LogType type, const std::string& line) {
+      std::lock_guard lock(OutMutex());
+      State& st = S();
+      if (st.lineOpen) std::fputs("\r\033[K", st.out);
+      std::fprintf(st.out, "[%s] %s\n", engine::LogTypeName(type), line.c_str());
+      if (st.lineOpen) std::fputs(st.lastLine.c_str(), st.out);
+      std::fflush(st.out);
+    });
+  }
   engine::Player::AddHook(engine::FramePhase::Update, [] { Poll(); });
 }
 
@@ -99,6 +119,7 @@ std::string UpdatePanelTerminal::LoadingLine() {
 void UpdatePanelTerminal::Poll() {
   State& s = S();
   std::string line = LoadingLine();
+  std::unique_lock lock(OutMutex());
   if (!line.empty() && line != s.lastLine) {
     if (s.tty) {
       std::fprintf(s.out, "\r\033[K%s", line.c_str());
@@ -120,7 +141,11 @@ void UpdatePanelTerminal::Poll() {
     const auto& chosen = s.answer == Answer::Ok ? dialog.buttons.front() : dialog.buttons.back();
     std::fprintf(s.out, "-> %s\n", chosen.first.c_str());
     s.lastLine.clear();
+    std::fflush(s.out);
+    // The press runs the dialog's callback, which may log.
+    lock.unlock();
     chosen.second->Press();
+    lock.lock();
   }
   std::fflush(s.out);
 }
