@@ -95,6 +95,16 @@ TEST_F(HttpUtilThreaded, RefusedConnectionGivesConnectFailure) {
   EXPECT_EQ(*result, 2);
 }
 
+TEST_F(HttpUtilThreaded, ABodyThatStallsLongerThanTheReadTimeOutGivesTimeout) {
+  server.Put("held.bin", qrva::test::PatternBytes(100 * 1000));
+  HttpUtil::SetReadWriteTimeOut(300);
+  auto result = Download(server.Url("/held/held.bin"), dir / "held.bin", "");
+  HttpUtil::SetReadWriteTimeOut(30000);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(*result, 14);
+  EXPECT_FALSE(fs::exists(dir / "held.bin"));
+}
+
 TEST_F(HttpUtilThreaded, ProgressAddsUpToTheFileSizeAndTheResultComesLast) {
   const std::string body = qrva::test::PatternBytes(1500 * 1000);
   server.Put("big.bin", body);
