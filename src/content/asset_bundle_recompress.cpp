@@ -5,11 +5,8 @@
 #include <filesystem>
 #include <span>
 
-#include "content/asset_load_manager_plugins.h"
-#include "content/content_settings.h"
+#include "content/asset_bundle_manager.h"
 #include "content/file_utils.h"
-#include "content/load_file_android_java_bridge.h"
-#include "content/string_encrypt.h"
 #include "core/coroutine_creator.h"
 #include "engine/log.h"
 
@@ -17,28 +14,6 @@ namespace VOVudu::Update {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The bundle manager's path choice for one bundle: the downloaded copy when there is one, else its
-// place in the package (inside the package's asset folder for the file plugin when the byte offset
-// is set).
-std::string BundleFullPath(const std::string& assetName, bool& isPersistent) {
-  std::string local = AssetLoadManagerPlugins::DownloadAssetPath() + assetName;
-  std::error_code ec;
-  isPersistent = fs::exists(local, ec);
-  if (isPersistent) return local;
-  if (!ContentSettings::isDefaultCombineClientType) return assetName;
-  std::string name = assetName;
-  if (!ContentSettings::assetNameKey.empty()) {
-    auto md5 = AssetLoadManagerPlugins::ChangeAssetPath(assetName);
-    auto scrambled = Assets::Plugins::Scripts::StringEncrypt::Encrypt(md5.value_or(""), ContentSettings::assetNameKey);
-    if (scrambled) name = *scrambled;
-  }
-  if (ContentSettings::EncryptOffset != 0) return "AssetBundles/Android/" + name;
-  return ContentSettings::PackageBundleRoot() + name;
-}
-
-}  // namespace
 
 bool AssetBundleRecompress::IsUnRecompressFile(std::string_view assetPath) {
   std::string lower(assetPath);
@@ -134,13 +109,13 @@ engine::Routine AssetBundleRecompress::RecompressAssetBundleAsync(std::string as
       std::error_code ec;
       if (!fs::exists(input, ec)) {
         bool isPersistent = false;
-        std::string path = BundleFullPath(assetName, isPersistent);
+        std::string path = VOVudu::Manager::AssetBundleManager::GetAssetFullPath(assetName, isPersistent);
         if (isPersistent) {  // a downloaded copy is already in its run-time form
           UpdateProgress();
           _isDone = true;
           co_return;
         }
-        auto bytes = LoadFileAndroidJavaBridge::SyncLoadStreamingAssestFile(path, assetName);
+        auto bytes = VOVudu::Manager::AssetBundleManager::LoadDatasFromFile(path, assetName);
         bool written = bytes && Assets::Plugins::Code::FileUtils::WriteFile(input, std::span<const uint8_t>(*bytes));
         if (!written) {
           if (attempt + 1 <= maxRetry) continue;
