@@ -158,8 +158,9 @@ void Launch::OnLaunchConfigLoaded() {
   manager->vorelSdkCallback = vorelSdkCallback;
   manager->SetCallBack();
 
-  m_update = gameObject()->GetComponent<UpdateManager>();
-  if (!m_update) m_update = gameObject()->AddComponent<UpdateManager>();
+  UpdateManager* updater = gameObject()->GetComponent<UpdateManager>();
+  if (!updater) updater = gameObject()->AddComponent<UpdateManager>();
+  m_update = engine::HandleOf(updater);
   m_update->InitLocalAssetInfo([self = engine::HandleOf(this)] {
     if (auto* launch = self.get()) launch->OnLocalAssetInfoRead();
   });
@@ -384,6 +385,7 @@ void Launch::TabChange() {
 }
 
 void Launch::GetLocalVersionComplete() {
+  if (!m_update) return;
   m_update->UpdateComplete = [self = engine::HandleOf(this)] {
     if (auto* launch = self.get()) launch->UpdateComplete();
   };

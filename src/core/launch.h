@@ -51,7 +51,8 @@ class Launch : public engine::Component {
   bool isNotSetResolution = false;
   int winGameSDKType = 0;
 
-  static inline VOVudu::Update::UpdateManager* m_update = nullptr;
+  // The updater on this object (a handle: it reads as null once the object is gone).
+  static inline engine::Handle<VOVudu::Update::UpdateManager> m_update;
   static inline bool IsLoadByResource = false;
   static inline Launch* Instance = nullptr;
 

@@ -76,7 +76,7 @@ class LaunchFixture : public ::testing::Test {
     GameURL::Reset();
     BuildSecrets::Reset();
     VOVudu::Update::UpdatePanel::ClearTemplate();
-    Launch::m_update = nullptr;
+    Launch::m_update.reset();
   }
 
   // The demo settings with the two init addresses (and any other keys) replaced.
