@@ -1,23 +1,32 @@
-// The updater component on the start-up object: here its content roots and list helpers (the three
-// roots, the asset-list reader, file MD5 and the downloaded-file test, the version comparison) and
-// the process-wide packaged path-to-MD5 table it fills at start-up. Main thread, except the static
-// MD5 helpers (any thread).
+// The updater component on the start-up object: its content roots and list helpers, the packaged
+// path-to-MD5 table it fills at start-up, and the start-up update (version check, download plan,
+// download run), which the launcher drives; it stays for the whole game for the back key and the
+// update failure reports. Main thread (frame-stepped routines, its per-frame step, download
+// callbacks), except the static MD5 helpers (any thread).
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "content/asset_update_info.h"
 #include "content/version_info.h"
 #include "engine/component.h"
 #include "engine/routine.h"
+#include "engine/web_request.h"
 
 namespace VOVudu::Update {
 
 class UpdatePanel;
+class AlertPanel;
+class PatchSOUpdateManager;
 
 class UpdateManager : public engine::Component {
  public:
@@ -66,34 +75,176 @@ class UpdateManager : public engine::Component {
   // Adds each entry of a packaged asset list to AssetMd5Info unless its path is there already.
   static void AddPackagedList(const AssetInfoTable& list);
 
-  // Start-up's entry points (the launcher drives them in this order). The update run itself
-  // (PrepareResource, CheckUpdater) is not built yet: both do nothing, so start-up ends at them.
   static constexpr const char* _IsNewPackagePrefsKey = "IsNewPackage";
   static constexpr const char* AssetDownloadLevelPrefsKey = "assetDownloadLevel";
+  static constexpr const char* LuaBundleName = "luascript.assetbundle";
+  static constexpr int MaxLoad = 3;
+  using UpdateEvent = std::function<void()>;
+
+  void Awake() override;
+  void Update() override;
+
   // Fills AssetMd5Info from the packaged asset list, then calls callback: at once on a combined
   // client of another type; otherwise after the list was read, asking again every time it fails.
   void InitLocalAssetInfo(std::function<void()> callback);
-  // Creates the loading view when missing and shows the tip (or the default one) in its hint line.
-  void InitView(bool isVerify, bool isAnimationTip, int zipDecompressProcess, const std::string& tip);
+
+  // The update check.
   void PrepareResource();
   void CheckUpdater();
+  void CheckUpdateRes();
+  // The start-up retry rule: silent retries (each a frame or more apart, backing off), then the
+  // question tips with "确定" (retry) and "取消" (quit).
+  void ReConnectRequest(std::function<void()> callback, const std::string& tips);
+  void ResetReconnectCount(int count) { reconnectCount = count; }
+  bool CheckIsNeedUpdateBySameVersion();
   int GetIsNewPackage();
   void SetNewPackage(int value);
   void ResetDownloadLevel(int value);
-  // Fired once each by the update run.
-  std::function<void()> GetLocalVersionComplete;
-  std::function<void()> UpdateComplete;
+  static bool IsUseSmallPack();
+  void InitLoadViewLocalVersion(const std::string& localPatchVersion);
+  void InitLoadViewServerVersion(const std::string& serverPatchVersion);
+  const std::optional<VersionInfo>& GetVersionInfo() const { return _serverVersionInfo; }
+  const std::optional<VersionInfo>& GetLocalVersionInfo() const { return _localVersionInfo; }
+  const std::string& GetDownloadUrl() const { return _serverResRootPath; }
+  void UpdateByGame();
+  void InitUpdateEvent(UpdateEvent updateComplete, UpdateEvent updateProgress);
+  void DisposeUpdate();
+  float CurrentUpdateSize() const { return static_cast<float>(_downloadFinishSize) / 1048576.0f; }
+  float UpdatedSize() const { return static_cast<float>(_updateCountSize) / 1048576.0f; }
+  void ApplicationQuit() { _alertView.reset(); }
+  // Desktop builds: another process of this executable runs (see the rules in the .cpp), and
+  // ending every other such process. Offered, not called.
+  bool PCCheckIsMultiOpen();
+  void KillOtherGameProcess();
+
+  // The download plan.
+  void OnUpdateVersionRes();
+  void GetPackFiles(const std::string& content);
+  void GetNextPackFiles(const std::string& content);
+  void AddVersionFiles();
+  void AddLocalAssetUpdateInfos();
+  void CheckDownloadFullPack();
+  void CheckDownloadFiles();
+  void DeleteLowVersionRes(const std::vector<std::string>& list);
+  void CheckIsEnoughFreeDiskSpace(std::function<void()> callback);
+  bool CheckIsCanUpdateVersionInfoFile(const AssetUpdateInfo* assetData) const;
+  // The pack lists the plan fetches for a download level, in order, and which of them add only
+  // files already present (the small-pack range and the next range).
+  struct PackListPlan {
+    std::vector<std::string> names;
+    std::vector<bool> presentOnly;
+  };
+  static PackListPlan CollectPackLists(const std::string& packInfo, int level);
+
+  // The download run.
+  void StartUpdate();
+  std::string CountUpdateRes() const;
+  void NewDownloadAssetBundle(const AssetUpdateInfo& assetData);
+  void WriteAssetOnLocal(const AssetUpdateInfo& assetData, const std::string& savePath, const std::string& saveTempPath,
+                         const std::function<void()>& callback);
+  void ChangeLocalAssetInfo(const AssetUpdateInfo& data);
+  void WriteLocalAssetInfo();
+  void EndUpdate(bool isWriteAsset);
+  void RemoveUpdater();
+  void requestError(const std::string& str);
+  void sdkQuit();
+  // The address of one content file for an attempt (path + "_" + MD5 + "?" + attempt), and of the
+  // version record (path + "?" + local time).
+  std::string DownloadUrl(const AssetUpdateInfo& assetData, int attempt) const;
+  static std::string LocalTimeStamp();
+
+  // The loading view.
+  void InitView(bool isVerify, bool isAnimationTip, int zipDecompressProcess, const std::string& tip);
+  void DestroyView();
+  void UpdateLoadViewToShowAppProcess(float value, int64_t size);
+  void UpdateFail();
+  void DelayCallCompleteFunc();
+  void ShowLoadTip(const std::string&) {}
+  // The status line of the run at a byte count (shown while files download).
+  static std::string DownloadStatusText(int64_t finished, int64_t total);
   UpdatePanel* view() const { return updatePanel_.get(); }
+
+  // The update failure report: its form for a text at a time (seconds since 1970).
+  static engine::WebForm ErrorReportForm(const std::string& text, int64_t time);
+  // The endpoint the reports go to (the init answer's "loginErrolURL").
+  static std::string ErrorReportUrl();
+
+  // Events; each is cleared after it fires once.
+  UpdateEvent GetLocalVersionComplete;
+  UpdateEvent UpdateComplete;
+  UpdateEvent UpdateProgress;
+  bool isCanUpdateView = true;
+  PatchSOUpdateManager* patchUpdateManager = nullptr;
+
+  // Run state, readable for the loading view, Lua and tests.
+  int64_t updateCountSize() const { return _updateCountSize; }
+  int64_t downloadFinishSize() const { return _downloadFinishSize; }
+  int updateResCount() const { return _updateResCount; }
+  int downloadFinishResNumber() const { return _downloadFinishResNumber; }
+  bool isError() const { return _isError; }
+  const std::vector<AssetUpdateInfo>& updateResList() const { return _updateResList; }
+  const std::vector<std::string>& localResList() const { return _localResList; }
+  const AssetInfoTable& localAssetInfo() const { return _localAssetInfoDic; }
+  const AssetInfoTable& serverAssetInfo() const { return _serverAssetInfoDic; }
+  size_t runningDownloads() const { return running_; }
+  size_t queuedErrorReports() const { return errorQueue.size(); }
 
  private:
   engine::Routine GetLocalAssetInfo(std::function<void()> callback);
-  std::shared_ptr<UpdatePanel> updatePanel_;
-  bool isAnimationTip_ = false;
-  int zipDecompressProcess_ = 0;
+  engine::Routine ReadLocalVersion();
+  engine::Routine RequestServerVersion();
+  engine::Routine ParserLocalAssetInfo();
+  engine::Routine ParserAssetInfo();
+  engine::Routine UpdateNewRes();
+  engine::Routine StartDownloadLater(AssetUpdateInfo assetData, double delay);
+  engine::Routine postError(std::string url, engine::WebForm postForm);
+  engine::Routine RunLater(std::function<void()> fn, double delay);
+  // Fires and clears an event.
+  static void Fire(UpdateEvent& event);
+  void RaiseProgress() {
+    if (UpdateProgress) UpdateProgress();
+  }
+  void ShowAlert(const std::string& text, const std::string& ok, const std::string& cancel, std::function<void()> okBack,
+                 std::function<void()> cancelBack);
+  void ShowQuitAlert(const std::string& text, const std::string& ok);
+  void OnDownloadFinished(const AssetUpdateInfo& assetData, int64_t share);
+  void StartNext();
+  // A request line for the logs: the URL, " : " and the error text.
+  static void LogRequestLine(const std::string& line, bool asInfo);
+  // Delay before a silent retry of the attempt (at least a frame, growing with each failure).
+  static double RetryDelay(int attempt);
 
+  std::shared_ptr<UpdatePanel> updatePanel_;
+  bool isAnimtaionTip = false;
+  int zipDecompressProcess = 0;
+
+  int64_t _updateCountSize = 0;
   std::string _localResRootPath;
   std::string _streamResRootPath;
   std::string _serverResRootPath;
+  AssetInfoTable _localAssetInfoDic;
+  AssetInfoTable _serverAssetInfoDic;
+  std::vector<std::string> _localResList;
+  std::optional<VersionInfo> _localVersionInfo;
+  std::optional<VersionInfo> _serverVersionInfo;
+  int _downloadFinishResNumber = 0;
+  int64_t _downloadFinishSize = 0;
+  std::vector<AssetUpdateInfo> _updateResList;
+  int _updateResCount = 0;
+  std::shared_ptr<AlertPanel> _alertView;
+  std::shared_ptr<AlertPanel> _quitAlertView;
+  bool _isError = false;
+  bool m_UpdateResByGame = false;
+  bool _isDispose = false;
+  std::map<std::string, int> dic;
+  std::unordered_set<std::string> errerStrDic;
+  std::deque<std::string> errorQueue;
+  double lastSendErrorTime = 0;
+  int reconnectCount = 0;
+  // Downloads in flight, and a generation that makes late results of an ended run harmless.
+  size_t running_ = 0;
+  int runId_ = 0;
+  bool updateByGameDone_ = false;
 };
 
 }  // namespace VOVudu::Update

@@ -1,5 +1,7 @@
 #include "engine/player.h"
 
+#include "engine/input.h"
+
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -175,6 +177,7 @@ void Player::Reset() {
   Application::Reset();
   Screen::Reset();
   Prefs::Reset();
+  Input::Reset();
 }
 
 }  // namespace engine

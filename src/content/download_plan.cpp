@@ -1,0 +1,326 @@
+// The updater's download plan: the local and server asset lists, the candidate paths (pack lists of
+// the download level, the full pack or the small packages, and the fixed extras with the version
+// record last), the comparison, the forgetting of entries the server dropped and the disk check.
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <unordered_set>
+
+#include <nlohmann/json.hpp>
+
+#include "content/alert_panel.h"
+#include "content/content_path.h"
+#include "content/content_settings.h"
+#include "content/file_utils.h"
+#include "content/update_manager.h"
+#include "core/game_setting.h"
+#include "engine/application.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/web_request.h"
+#include "platform/platform_sdk_manager.h"
+
+namespace VOVudu::Update {
+
+namespace fs = std::filesystem;
+using Assets::Plugins::Code::FileUtils;
+
+namespace {
+
+bool Failed(const engine::WebRequest& r) { return r.isNetworkError() || r.isHttpError(); }
+
+bool ReadInt(std::string_view text, int& out) {
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && p == end && !text.empty();
+}
+
+std::vector<std::string_view> Split(std::string_view text, char sep) {
+  std::vector<std::string_view> out;
+  size_t start = 0;
+  for (;;) {
+    size_t at = text.find(sep, start);
+    out.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) break;
+    start = at + 1;
+  }
+  return out;
+}
+
+struct PackRange {
+  std::string name;
+  int first = 0;
+  int last = 0;
+};
+
+std::vector<PackRange> ParseRanges(const std::string& packInfo) {
+  std::vector<PackRange> out;
+  if (packInfo.empty()) return out;
+  for (auto part : Split(packInfo, ';')) {
+    auto ends = Split(part, '-');
+    PackRange r{std::string(part)};
+    if (ends.size() != 2 || !ReadInt(ends[0], r.first) || !ReadInt(ends[1], r.last)) {
+      engine::Log::Error("PackInfo range is not first-last: " + std::string(part));
+      continue;
+    }
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+// A size of decimal digits and a lower-case hexadecimal MD5 of 32 digits.
+bool WellFormed(std::string_view size, std::string_view md5) {
+  if (size.empty() || size.size() > 18 || size.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  return md5.size() == 32 && md5.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// The paths of a pack list text; a text that is not a JSON array of strings gives none.
+std::vector<std::string> PackListPaths(const std::string& content) {
+  std::vector<std::string> out;
+  auto json = nlohmann::json::parse(content, nullptr, false);
+  if (!json.is_array()) {
+    engine::Log::Error("pack list is not a JSON array of strings");
+    return out;
+  }
+  for (const auto& item : json) {
+    if (!item.is_string()) {
+      engine::Log::Error("pack list entry is not a string");
+      continue;
+    }
+    std::string path = item.get<std::string>();
+    if (!IsSafeContentPath(path)) {
+      engine::Log::Error("pack list path refused: " + path);
+      continue;
+    }
+    out.push_back(std::move(path));
+  }
+  return out;
+}
+
+}  // namespace
+
+UpdateManager::PackListPlan UpdateManager::CollectPackLists(const std::string& packInfo, int level) {
+  PackListPlan plan;
+  const int L = level == 0 ? 1 : level;
+  auto ranges = ParseRanges(packInfo);
+  for (size_t j = 0; j < ranges.size(); ++j) {
+    const auto& r = ranges[j];
+    if (r.first > L) continue;
+    if (j == 0 && r.first == 1 && IsUseSmallPack()) {
+      plan.names.push_back(GameSetting::isNormalSmallPackage ? "normalsmallfirstpack" : "fistpacksmall");
+      plan.presentOnly.push_back(false);
+      plan.names.push_back(r.name);
+      plan.presentOnly.push_back(true);
+    } else {
+      plan.names.push_back(r.name);
+      plan.presentOnly.push_back(false);
+    }
+    if (r.last >= L && j + 1 < ranges.size()) {
+      plan.names.push_back(ranges[j + 1].name);
+      plan.presentOnly.push_back(true);
+      break;
+    }
+  }
+  return plan;
+}
+
+void UpdateManager::OnUpdateVersionRes() {
+  if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable) {
+    ShowQuitAlert("更新失败(网络不可用)，请检查网络.", "确定");
+    return;
+  }
+  StartCoroutine(ParserAssetInfo());
+  if (_alertView) _alertView->Destory();
+  _alertView.reset();
+}
+
+engine::Routine UpdateManager::ParserAssetInfo() {
+  // Local list.
+  const std::string persistentList = GetAssetLocalPath(AssetInfoFileName);
+  std::error_code ec;
+  std::string url;
+  if (fs::exists(persistentList, ec)) url = "file:///" + persistentList;
+  else if (ContentSettings::isDefaultCombineClientType) url = GetLocalAssetInfoPath();
+  if (url.empty()) {
+    _localAssetInfoDic.Clear();
+    reconnectCount = 0;
+  } else {
+    auto request = engine::WebRequest::Get(url);
+    co_await request->SendWebRequest();
+    if (!request->error().empty()) {
+      engine::Log::Error(url + " : " + request->error());
+      ReConnectRequest([this] { StartCoroutine(ParserAssetInfo()); }, "读取本地信息失败，是否重新读取？");
+      co_return;
+    }
+    reconnectCount = 0;
+    _localAssetInfoDic = ParserResVersionList(request->downloadHandler()->text());
+  }
+
+  // Server list.
+  const std::string versionCode = _serverVersionInfo ? _serverVersionInfo->VersionCode : "";
+  const std::string serverUrl = GetAssetServerPath(std::string(AssetInfoFileName) + "?" + versionCode);
+  for (;;) {
+    auto request = engine::WebRequest::Get(serverUrl);
+    co_await request->SendWebRequest();
+    if (Failed(*request)) {
+      LogRequestLine(serverUrl + " : " + request->error(), GameSetting::Develop == 2);
+      const int taken = reconnectCount++;
+      if (taken < 5) {
+        co_await engine::RealSeconds{RetryDelay(taken)};
+        continue;
+      }
+      ReConnectRequest([this] { StartCoroutine(ParserAssetInfo()); }, "获取资源列表出错，是否重新请求？");
+      co_return;
+    }
+    reconnectCount = 0;
+    const std::string text = request->downloadHandler()->text();
+    _serverAssetInfoDic = ParserResVersionList(text);
+    const std::string copy = GetAssetLocalPath(ServerAssetInfoFileName);
+    fs::remove(copy, ec);
+    if (!FileUtils::WriteFile(copy, text)) LogRequestLine("cannot write " + copy, GameSetting::Develop == 2);
+    break;
+  }
+
+  // Candidates.
+  if (!GameSetting::isFullPack) {
+    _localResList.clear();
+    if (GameSetting::isH5SmallPackage) {
+      _localResList.push_back("shaders.assetbundle");
+      AddVersionFiles();
+    } else {
+      const auto plan = CollectPackLists(_serverVersionInfo ? _serverVersionInfo->PackInfo : "",
+                                         engine::Prefs::GetInt(AssetDownloadLevelPrefsKey, 0));
+      for (size_t i = 0; i < plan.names.size(); ++i) {
+        const std::string path = "version/" + plan.names[i] + ".json";
+        const AssetInfoRef* listed = _serverAssetInfoDic.Find(path);
+        const std::string packUrl = GetAssetServerPath(path) + "_" + (listed ? std::string(listed->Md5) : versionCode);
+        for (int attempt = 0;; ++attempt) {
+          auto request = engine::WebRequest::Get(packUrl);
+          co_await request->SendWebRequest();
+          if (!Failed(*request)) {
+            if (plan.presentOnly[i]) GetNextPackFiles(request->downloadHandler()->text());
+            else GetPackFiles(request->downloadHandler()->text());
+            engine::Log::Info("count = " + std::to_string(_localResList.size()));
+            break;
+          }
+          LogRequestLine(packUrl + " : " + request->error(), GameSetting::Develop == 2);
+          // Asked again without limit, backing off.
+          co_await engine::RealSeconds{RetryDelay(attempt)};
+        }
+      }
+      AddLocalAssetUpdateInfos();
+      AddVersionFiles();
+    }
+  }
+
+  CheckDownloadFiles();
+  CheckIsEnoughFreeDiskSpace([this] {
+    if (!_updateResList.empty()) StartUpdate();
+    else EndUpdate(CheckIsNeedUpdateBySameVersion());
+  });
+}
+
+void UpdateManager::GetPackFiles(const std::string& content) {
+  for (auto& path : PackListPaths(content)) _localResList.push_back(std::move(path));
+}
+
+void UpdateManager::GetNextPackFiles(const std::string& content) {
+  for (auto& path : PackListPaths(content)) {
+    std::error_code ec;
+    if (fs::exists(GetAssetLocalPath(path), ec)) _localResList.push_back(std::move(path));
+  }
+}
+
+void UpdateManager::AddVersionFiles() {
+  if (_serverVersionInfo) {
+    for (const auto& r : ParseRanges(_serverVersionInfo->PackInfo)) _localResList.push_back("version/" + r.name + ".json");
+  }
+  _localResList.push_back(LuaBundleName);
+  _localResList.push_back(ManifestFileName);
+  _localResList.push_back(DllFileName);
+  std::unordered_set<std::string> seen;
+  std::vector<std::string> out;
+  out.reserve(_localResList.size() + 1);
+  for (auto& p : _localResList) {
+    if (p == VersionInfoFileName) continue;
+    if (seen.insert(p).second) out.push_back(std::move(p));
+  }
+  out.push_back(VersionInfoFileName);
+  _localResList = std::move(out);
+}
+
+void UpdateManager::AddLocalAssetUpdateInfos() {
+  std::unordered_set<std::string_view> have(_localResList.begin(), _localResList.end());
+  std::vector<std::string> add;
+  for (const auto& e : _localAssetInfoDic)
+    if (!have.contains(e.Path)) add.emplace_back(e.Path);
+  for (auto& p : add) _localResList.push_back(std::move(p));
+}
+
+void UpdateManager::CheckDownloadFullPack() {
+  _localResList.clear();
+  _localResList.reserve(_serverAssetInfoDic.size());
+  for (const auto& e : _serverAssetInfoDic)
+    if (e.Path != VersionInfoFileName) _localResList.emplace_back(e.Path);
+  _localResList.push_back(VersionInfoFileName);
+}
+
+void UpdateManager::CheckDownloadFiles() {
+  _updateResList.clear();
+  if (GameSetting::isFullPack) CheckDownloadFullPack();
+  for (const auto& path : _localResList) {
+    const AssetInfoRef* server = _serverAssetInfoDic.Find(path);
+    if (!server) {
+      engine::Log::Info("远程服务器md5文件中不存在此文件：" + path);
+      continue;
+    }
+    const AssetInfoRef* local = _localAssetInfoDic.Find(path);
+    if (local && local->Md5 == server->Md5 && local->Size == server->Size) continue;
+    // An entry whose size or MD5 cannot be right could never pass the download test.
+    if (!WellFormed(server->Size, server->Md5)) {
+      engine::Log::Error("server list entry skipped, size or MD5 not well-formed: " + path);
+      continue;
+    }
+    _updateResList.push_back(server->ToInfo());
+    _updateCountSize += std::stoll(std::string(server->Size));
+  }
+  _updateResCount = static_cast<int>(_updateResList.size());
+  RaiseProgress();
+  std::vector<std::string> deleteResList;
+  for (const auto& e : _localAssetInfoDic)
+    if (!_serverAssetInfoDic.contains(e.Path)) deleteResList.emplace_back(e.Path);
+  engine::Log::Info("deleteResList = " + std::to_string(deleteResList.size()));
+  engine::Log::Info("_updateResCount = " + std::to_string(_updateResCount));
+  DeleteLowVersionRes(deleteResList);
+}
+
+void UpdateManager::DeleteLowVersionRes(const std::vector<std::string>& list) {
+  if (list.empty()) return;
+  std::unordered_set<std::string_view> drop(list.begin(), list.end());
+  AssetInfoTable kept;
+  kept.Reserve(_localAssetInfoDic.size());
+  for (const auto& e : _localAssetInfoDic)
+    if (!drop.contains(e.Path)) kept.Add(e.Path, e.Size, e.Md5);
+  _localAssetInfoDic = std::move(kept);
+}
+
+void UpdateManager::CheckIsEnoughFreeDiskSpace(std::function<void()> callback) {
+  const int64_t need = _updateCountSize / 1048576;
+  auto* facade = PlatformSdkManager::getInstance();
+  const int64_t free = facade ? facade->GetFreeDiskSpace() : INT32_MAX;
+  engine::Log::Info("需要：" + std::to_string(need) + ", 剩余：" + std::to_string(free));
+  if (free >= need) {
+    if (callback) callback();
+    return;
+  }
+  ShowAlert("磁盘空间不足，请清理一些磁盘空间后重试。", "重试", "退出",
+            [this, callback] { CheckIsEnoughFreeDiskSpace(callback); }, [] { engine::Application::Quit(0); });
+}
+
+bool UpdateManager::CheckIsCanUpdateVersionInfoFile(const AssetUpdateInfo* assetData) const {
+  if (!assetData) return false;
+  if (assetData->Path != VersionInfoFileName) return true;
+  return _downloadFinishResNumber >= _updateResCount - 1;
+}
+
+}  // namespace VOVudu::Update
