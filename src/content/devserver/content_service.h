@@ -1,0 +1,72 @@
+// The static content server of the dev server: serves a content folder (files by content path, as
+// qrva-pack writes them) under a URL prefix with the content addressing: path + "_" + MD5 +
+// "?" + attempt for content files, path + "?" + anything for the version record and the asset
+// list, path + "_" + MD5 or version code for pack lists. It records every request it answers and
+// can be told to fail a path: a status code, wrong bytes, a stall or a dropped connection.
+// Handlers run on the listener's threads; the switches and records are behind one lock.
+#pragma once
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "content/devserver/dev_server.h"
+
+namespace devserver {
+
+class ContentService : public Service {
+ public:
+  struct Fault {
+    enum class Kind { Status, WrongBytes, Stall, Drop };
+    Kind kind = Kind::Status;
+    int status = 404;
+    // Requests that fail before the path is served normally again; -1 for every request.
+    int times = -1;
+    // How long a stall holds the answer back (it also ends when the server stops).
+    double stallSeconds = 30;
+  };
+  struct Request {
+    std::string target;  // the path and query as asked
+    std::string path;    // the content path it named ("" when none)
+    int status = 0;
+  };
+
+  // root: the content folder; prefix: the URL path it is served under ("/cdn/AssetBundles/Android/").
+  ContentService(std::string root, std::string prefix);
+
+  void Mount(httplib::Server& server) override;
+  void Stopping() override;
+
+  void SetFault(const std::string& contentPath, Fault fault);
+  void ClearFaults();
+  // Each answer waits this long first (so tests can watch downloads overlap).
+  void SetResponseDelay(int milliseconds);
+
+  std::vector<Request> Requests() const;
+  size_t CountRequests(const std::string& contentPath) const;
+  // The most requests that were being answered at the same time.
+  int MaxInFlight() const;
+  void ClearRequests();
+
+ private:
+  void Handle(const httplib::Request& req, httplib::Response& res);
+  // The content path an address names, or "" (with the file's MD5 checked when the address has one).
+  std::string Resolve(const std::string& urlPath);
+  std::string Md5Of(const std::string& contentPath);
+
+  std::string root_;
+  std::string prefix_;
+  mutable std::mutex mutex_;
+  std::condition_variable stopCv_;
+  bool stopping_ = false;
+  std::map<std::string, Fault> faults_;
+  std::map<std::string, std::string> md5Cache_;
+  std::vector<Request> requests_;
+  int delayMs_ = 0;
+  int inFlight_ = 0;
+  int maxInFlight_ = 0;
+};
+
+}  // namespace devserver
