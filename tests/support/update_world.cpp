@@ -1,0 +1,126 @@
+#include "support/update_world.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "content/md5_hex.h"
+
+namespace qrva::test {
+
+namespace fs = std::filesystem;
+using VOVudu::Update::UpdateManager;
+
+void UpdateWorld::SetUp() {
+  GameSetting::Reset();
+  GameURL::Reset();
+  BuildSecrets::Reset();
+  VOVudu::Update::UpdatePanel::ClearTemplate();
+  VOVudu::Update::ContentSettings::isDefaultCombineClientType = true;
+  VOVudu::Update::ContentSettings::combineClientFolder.clear();
+  package.Install();
+  server = std::make_unique<devserver::DevServer>();
+  auto* s = server.get();
+  cdn = &server->Add(std::make_unique<devserver::ContentService>(content.str(), "/cdn/AssetBundles/Android/"));
+  reports = &server->Add(std::make_unique<devserver::ReportService>());
+  server->Add(std::make_unique<devserver::InitService>([s] { return s->Url(""); }));
+  if (!server->Start()) throw std::runtime_error("dev server did not start");
+}
+
+void UpdateWorld::TearDown() {
+  if (server) server->Stop();
+  engine::Player::Reset();
+  engine::Log::ResetSink();
+  GameSetting::Reset();
+  GameURL::Reset();
+  BuildSecrets::Reset();
+  VOVudu::Update::UpdatePanel::ClearTemplate();
+}
+
+void UpdateWorld::AddContent(const std::string& path, const std::string& bytes) {
+  files[path] = bytes;
+  content.Write(path, bytes);
+}
+
+void UpdateWorld::Publish(const std::string& versionCode, const std::string& packInfo) {
+  AddContent("version/VersionInfo.json", VOVudu::Update::VersionInfo{versionCode, packInfo}.Serialize());
+  VOVudu::Update::AssetInfoTable table;
+  for (const auto& [path, bytes] : files)
+    if (path != "version/AssetInfo.json")
+      table.Add(path, std::to_string(bytes.size()), VOVudu::Update::Md5Hex(bytes));
+  serverList = VOVudu::Update::SerializeAssetList(table);
+  content.Write("version/AssetInfo.json", serverList);
+}
+
+UpdateManager* UpdateWorld::Boot() {
+  engine::Player::Reset();
+  engine::Log::SetMainThread();
+  engine::Log::SetSink([this](engine::LogType, const std::string& line) { lines.push_back(line); });
+  engine::RegisterUiTypes();
+  engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+  engine::Application::SetDataPath((package.dir() / "app.zip").string());
+  engine::Application::SetPersistentDataPath(package.persistentPath());
+  engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+  engine::Prefs::SetFilePath(package.dir().str() + "/prefs.json");
+  GameURL::data = nlohmann::ordered_json{{"loginErrolURL", server->Url("/report")}};
+  engine::GameObject::Create("Top");
+  completed = false;
+  auto go = engine::GameObject::Create("Launch");
+  updater = go->AddComponent<UpdateManager>();
+  updater->InitView(false, false, 0, "");
+  updater->ServerPath = server->Url("/cdn");
+  updater->UpdateServerPath();
+  updater->GetLocalVersionComplete = [this] {
+    updater->UpdateComplete = [this] { completed = true; };
+    updater->CheckUpdater();
+  };
+  updater->PrepareResource();
+  return updater;
+}
+
+UpdateManager* UpdateWorld::Restart() {
+  engine::Prefs::Save();
+  return Boot();
+}
+
+bool UpdateWorld::RunUntil(const std::function<bool()>& pred, int seconds) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < until) {
+    engine::Player::Step(0.02);
+    if (pred()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+void UpdateWorld::Frames(int n) {
+  for (int i = 0; i < n; ++i) {
+    engine::Player::Step(0.02);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+std::string UpdateWorld::Persistent(const std::string& path) const {
+  return package.persistentPath() + "/AssetBundles/Android/" + path;
+}
+
+std::string UpdateWorld::ReadPersistent(const std::string& path) const {
+  std::ifstream in(Persistent(path), std::ios::binary);
+  if (!in) return "<missing>";
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void UpdateWorld::WritePersistent(const std::string& path, const std::string& bytes) const {
+  fs::create_directories(fs::path(Persistent(path)).parent_path());
+  std::ofstream(Persistent(path), std::ios::binary) << bytes;
+}
+
+bool UpdateWorld::Logged(const std::string& text) const {
+  for (const auto& l : lines)
+    if (l.find(text) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace qrva::test

@@ -1,0 +1,71 @@
+// A world for the start-up update tests: the demo package installed, the loading view's parent,
+// a dev server on 127.0.0.1 serving a content folder the test fills, and an updater driven in the
+// launcher's order (roots, events, PrepareResource, CheckUpdater on the local-version event).
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "content/alert_panel.h"
+#include "content/asset_update_info.h"
+#include "content/content_settings.h"
+#include "content/devserver/content_service.h"
+#include "content/devserver/dev_server.h"
+#include "content/devserver/init_service.h"
+#include "content/update_manager.h"
+#include "content/update_panel.h"
+#include "core/build_secrets.h"
+#include "core/game_setting.h"
+#include "core/game_url.h"
+#include "engine/application.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/player.h"
+#include "engine/prefs.h"
+#include "engine/ui/ui_types.h"
+#include "support/startup_package.h"
+#include "support/temp_dir.h"
+
+namespace qrva::test {
+
+class UpdateWorld : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A content file of the server (also listed in its asset list at Publish).
+  void AddContent(const std::string& path, const std::string& bytes);
+  // Writes the server's version record and asset list (every content file, the record included).
+  void Publish(const std::string& versionCode, const std::string& packInfo = "1-15;16-39");
+  // Starts the server (once) and a fresh world with the updater, and runs it in the launcher's order.
+  VOVudu::Update::UpdateManager* Boot();
+  // A later start of the client: a fresh world over the same package, data and preferences.
+  VOVudu::Update::UpdateManager* Restart();
+  // Frames of 0.02 s (about 1 ms of wall time each) until pred holds or 30 s of wall time pass.
+  bool RunUntil(const std::function<bool()>& pred, int seconds = 30);
+  void Frames(int n);
+  std::string Persistent(const std::string& path) const;
+  std::string ReadPersistent(const std::string& path) const;
+  void WritePersistent(const std::string& path, const std::string& bytes) const;
+  bool Logged(const std::string& text) const;
+  static std::vector<VOVudu::Update::AlertPanel::Shown> Dialogs() { return VOVudu::Update::AlertPanel::OnScreen(); }
+
+  StartupPackage package;
+  TempDir content;
+  std::map<std::string, std::string> files;
+  std::unique_ptr<devserver::DevServer> server;
+  devserver::ContentService* cdn = nullptr;
+  devserver::ReportService* reports = nullptr;
+  VOVudu::Update::UpdateManager* updater = nullptr;
+  bool completed = false;
+  std::vector<std::string> lines;
+  std::string serverList;
+};
+
+}  // namespace qrva::test
