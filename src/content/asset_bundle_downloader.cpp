@@ -174,7 +174,9 @@ void Start(const std::shared_ptr<Shared>& sp, const std::shared_ptr<DownloadInfo
     info->request.contentType = "application/octet-stream";
     info->request.cancel = &info->cancelled;
     if (info->cancelled) return;
-    qrva::ThreadPool::Shared().QueueUserWorkItem([sp, info] { RunTransfer(sp, info); });
+    qrva::ThreadPool& pool = qrva::ThreadPool::Shared();
+    HttpTransfer::CancelAtExit();
+    pool.QueueUserWorkItem([sp, info] { RunTransfer(sp, info); });
   } catch (const std::exception& e) {
     Fail(s, info, e.what());
   }

@@ -48,7 +48,9 @@ void HttpUtil::Queue(DownLoadInfo info) {
   HttpTransfer::GlobalInit();  // before any worker can start a transfer
   _isStop = false;
   info.stopGeneration = _stopGeneration.load();
-  qrva::ThreadPool::Shared().QueueUserWorkItem([info = std::move(info)] { LuaDownloadFile(info); });
+  qrva::ThreadPool& pool = qrva::ThreadPool::Shared();
+  HttpTransfer::CancelAtExit();
+  pool.QueueUserWorkItem([info = std::move(info)] { LuaDownloadFile(info); });
   std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 

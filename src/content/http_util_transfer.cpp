@@ -19,12 +19,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+std::atomic<bool> g_exiting{false};
+
 // Transfers at once per server ("host:port"), shared by every downloader in the process.
 class ServerSlots {
  public:
+  // Never destroyed: pool workers may still release a slot while the process exits.
   static ServerSlots& Shared() {
-    static ServerSlots s;
-    return s;
+    static ServerSlots* s = new ServerSlots;
+    return *s;
   }
   bool Acquire(const std::string& server, int limit, Clock::time_point deadline) {
     std::unique_lock lock(mutex_);
@@ -123,6 +126,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 size_t OnWrite(char* data, size_t size, size_t count, void* user) {
   auto* s = static_cast<TransferState*>(user);
   size_t n = size * count;
+  if (g_exiting) return 0;
   try {
     s->ReportResponse();
     // libcurl hands a socket read over in small pieces; they are gathered back into reads.
@@ -144,6 +148,7 @@ size_t OnWrite(char* data, size_t size, size_t count, void* user) {
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto* s = static_cast<TransferState*>(user);
+  if (g_exiting) return 1;
   if (s->settings->cancel && s->settings->cancel->load()) {
     s->stoppedByCaller = true;
     return 1;
@@ -231,6 +236,14 @@ const char* WebExceptionStatusName(WebExceptionStatus status) {
     case WebExceptionStatus::RequestProhibitedByProxy: return "RequestProhibitedByProxy";
   }
   return "UnknownError";
+}
+
+void HttpTransfer::CancelAtExit() {
+  // Made after the pool, so destroyed before it: its destructor runs before the workers are joined.
+  struct ExitCancel {
+    ~ExitCancel() { g_exiting = true; }
+  };
+  static ExitCancel cancel;
 }
 
 void HttpTransfer::GlobalInit() {
@@ -328,6 +341,12 @@ HttpTransferResult HttpTransfer::Get(const HttpTransferSettings& settings, uint8
   CURLcode code = curl_easy_perform(c);
   if (state.failure) std::rethrow_exception(state.failure);
 
+  if (g_exiting) {
+    result.kind = HttpTransferResult::Kind::Transport;
+    result.status = WebExceptionStatus::RequestCanceled;
+    result.message = "The request was canceled: the process is exiting.";
+    return result;
+  }
   if (code == CURLE_OK) {
     state.ReportResponse();
     if (!state.Deliver()) {

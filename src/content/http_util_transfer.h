@@ -78,6 +78,11 @@ class HttpTransfer {
   // libcurl's process set-up; every entry point of the downloaders calls it on the calling
   // thread before any worker can start a transfer.
   static void GlobalInit();
+
+  // Called right after the first use of the thread pool: when the process exits, transfers still
+  // running end at once (RequestCanceled), so the pool's workers can be joined without waiting
+  // for downloads to finish.
+  static void CancelAtExit();
 };
 
 }  // namespace Assets::Code::_Net

@@ -193,3 +193,26 @@ TEST(HttpUtilPool, MostRecentlyReturnedBufferComesOutFirstZeroed) {
 }
 
 }  // namespace
+
+namespace {
+
+// At exit the pool's workers are joined; a download still running is cancelled rather than waited for.
+TEST(HttpUtilExitThreaded, ExitCancelsRunningDownloads) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        engine::Log::ResetSink();
+        qrva::test::TempDir dir;
+        auto* server = new qrva::test::LoopbackHttp;  // left running: the process ends below
+        server->Put("held.bin", qrva::test::PatternBytes(600 * 1000));
+        qrva::test::DownloadWorld world;
+        int32_t bytes = 0;
+        HttpUtil::ThreadDownloadFile((dir / "held.bin").string(), server->Url("/held/held.bin"),
+                                     [&](int32_t n) { bytes += n; }, nullptr);
+        world.FramesUntil([&] { return bytes > 0; });
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(3), "下载出错：The request was canceled: the process is exiting");
+}
+
+}  // namespace
