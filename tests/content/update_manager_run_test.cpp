@@ -204,10 +204,13 @@ TEST_F(UpdateRunThreaded, FailureReportsAreAtLeastFiveSecondsApartSignedAndOnceE
   updater->requestError("first");
   updater->requestError("second");
   updater->requestError("first");
+  // The moments the updater sends (its queue shrinks), in frame time.
   std::vector<double> sentAt;
+  size_t queued = updater->queuedErrorReports();
   ASSERT_TRUE(RunUntil([&] {
-    if (reports->Reports().size() > sentAt.size()) sentAt.push_back(engine::Time::realtimeSinceStartup());
-    return sentAt.size() >= 2;
+    if (updater->queuedErrorReports() < queued) sentAt.push_back(engine::Time::realtimeSinceStartup());
+    queued = updater->queuedErrorReports();
+    return sentAt.size() >= 2 && reports->Reports().size() >= 2;
   }));
   Frames(400);  // 8 s more: the repeat is never sent
   const auto all = reports->Reports();
