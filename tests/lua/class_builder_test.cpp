@@ -277,3 +277,26 @@ TEST_F(ClassBuilderTest, ReferencesOutliveTheStateSafely) {
 }
 
 }  // namespace
+
+namespace {
+
+#ifndef NDEBUG
+// A hand-written function that leaves an extra value: the stack guard of debug builds reports it.
+TEST(StackGuardDebug, UnbalancedRawFunctionIsReported) {
+  qrva::test::LuaHarness lua;
+  lua::ModuleBuilder(lua.state(), "").RawFunction("leaky", [](lua_State* L) -> int {
+    lua_pushnumber(L, 1);
+    lua_pushnumber(L, 2);
+    return 1;
+  });
+  EXPECT_NE(lua.RunError("leaky()").find("Lua stack unbalanced"), std::string::npos);
+}
+#endif
+
+TEST(GuardedRawFunction, ExceptionsBecomeLuaErrorsThatPcallCatches) {
+  qrva::test::LuaHarness lua;
+  lua::ModuleBuilder(lua.state(), "").RawFunction("thrower", [](lua_State*) -> int { throw std::out_of_range("too far"); });
+  EXPECT_EQ(lua.RunJoined("local ok, e = pcall(thrower); record(ok, e:match('thrower: too far') ~= nil)"), "false true");
+}
+
+}  // namespace
