@@ -104,6 +104,20 @@ TEST_F(AssetBundleRecompressThreaded, ABundleThatAlwaysFailsIsTriedMaxRetryPlusO
   EXPECT_FALSE(fs::exists(dir / "out/bad.ab"));
 }
 
+TEST_F(AssetBundleRecompressThreaded, OneOfThreeBundlesDoneIs33Percent) {
+  for (const char* n : {"a.ab", "b.ab", "c.ab"}) dir.Write(std::string("in/") + n, Bundle(n));
+  AssetBundleRecompress r(1, 0, false);
+  std::vector<int32_t> progressAtStart;  // the job's progress as each rewrite starts
+  AssetBundleRecompress::StartEngineRecompress = [&](const std::string& in, const std::string& out,
+                                                     const engine::BuildCompression& c, int priority) {
+    progressAtStart.push_back(r.progress);
+    return engine::AssetBundle::RecompressAssetBundleAsync(in, out, c, priority);
+  };
+  ASSERT_TRUE(Run(r, {"a.ab", "b.ab", "c.ab"}));
+  EXPECT_EQ(progressAtStart, (std::vector<int32_t>{0, 33, 66}));
+  EXPECT_EQ(r.progress, 100);
+}
+
 TEST_F(AssetBundleRecompressThreaded, ProgressIsTruncatedToWholePercent) {
   AssetBundleRecompress r(1, 0, false);
   r.maxCount = 3;
