@@ -170,11 +170,16 @@ void World::Collect() {
 }
 
 void World::Clear() {
-  auto all = objects;
-  for (auto& g : all)
-    if (!g->IsDestroyed() && !g->transform_->parent_) DestroyObject(g.get());
-  for (auto& g : all)
-    if (!g->IsDestroyed()) DestroyObject(g.get());
+  // OnDestroy may create objects; those go too, within reason.
+  for (int round = 0; round < 8 && !objects.empty(); ++round) {
+    auto all = objects;
+    for (auto& g : all)
+      if (!g->IsDestroyed() && !g->transform_->parent_) DestroyObject(g.get());
+    for (auto& g : all)
+      if (!g->IsDestroyed()) DestroyObject(g.get());
+    needsCollect = true;
+    Collect();
+  }
   pendingDestroy.clear();
   pendingStart.clear();
   suspended = 0;

@@ -147,7 +147,7 @@ RunResult Player::Run(const RunOptions& o) {
 void Player::Shutdown() {
   auto& w = detail::World::Get();
   w.ForEachActive([](Component* c) { c->OnApplicationQuit(); });
-  Prefs::Save();
+  if (Prefs::HasUnsavedChanges()) Prefs::Save();
   w.Clear();
   Routines::StopAll();
 }

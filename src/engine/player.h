@@ -39,7 +39,7 @@ class Player {
   static void Step(double dt);
   // Runs frames until the application quits or a limit is reached, then shuts down.
   static RunResult Run(const RunOptions& options);
-  // OnApplicationQuit to every active component, the preferences saved, then everything destroyed.
+  // OnApplicationQuit to every active component, changed preferences saved, everything destroyed.
   static void Shutdown();
   static void SendApplicationPause(bool paused);
   static bool inFrame();

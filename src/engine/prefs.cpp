@@ -19,6 +19,7 @@ namespace {
 
 struct PrefsState {
   bool loaded = false;
+  bool dirty = false;
   std::string explicitPath;
   nlohmann::json values = nlohmann::json::object();
 };
@@ -28,10 +29,19 @@ PrefsState& P() {
   return s;
 }
 
+nlohmann::json& Values();
+
+nlohmann::json& Changed() {
+  nlohmann::json& v = Values();
+  P().dirty = true;
+  return v;
+}
+
 nlohmann::json& Values() {
   auto& s = P();
   if (!s.loaded) {
     s.loaded = true;
+    s.dirty = false;
     s.values = nlohmann::json::object();
     std::ifstream in(Prefs::FilePath(), std::ios::binary);
     if (in) {
@@ -77,7 +87,7 @@ int Prefs::GetInt(const std::string& key, int def) {
   return it != v.end() && it->is_number_integer() ? it->get<int>() : def;
 }
 
-void Prefs::SetInt(const std::string& key, int value) { Values()[key] = value; }
+void Prefs::SetInt(const std::string& key, int value) { Changed()[key] = value; }
 
 float Prefs::GetFloat(const std::string& key, float def) {
   auto& v = Values();
@@ -85,7 +95,7 @@ float Prefs::GetFloat(const std::string& key, float def) {
   return it != v.end() && it->is_number_float() ? it->get<float>() : def;
 }
 
-void Prefs::SetFloat(const std::string& key, float value) { Values()[key] = static_cast<double>(value); }
+void Prefs::SetFloat(const std::string& key, float value) { Changed()[key] = static_cast<double>(value); }
 
 std::string Prefs::GetString(const std::string& key, const std::string& def) {
   auto& v = Values();
@@ -93,11 +103,12 @@ std::string Prefs::GetString(const std::string& key, const std::string& def) {
   return it != v.end() && it->is_string() ? it->get<std::string>() : def;
 }
 
-void Prefs::SetString(const std::string& key, const std::string& value) { Values()[key] = value; }
+void Prefs::SetString(const std::string& key, const std::string& value) { Changed()[key] = value; }
 
 bool Prefs::HasKey(const std::string& key) { return Values().contains(key); }
-void Prefs::DeleteKey(const std::string& key) { Values().erase(key); }
-void Prefs::DeleteAll() { Values() = nlohmann::json::object(); }
+void Prefs::DeleteKey(const std::string& key) { Changed().erase(key); }
+void Prefs::DeleteAll() { Changed() = nlohmann::json::object(); }
+bool Prefs::HasUnsavedChanges() { return P().dirty; }
 
 bool Prefs::Save() {
   namespace fs = std::filesystem;
@@ -120,6 +131,7 @@ bool Prefs::Save() {
     std::remove(tmp.c_str());
     return false;
   }
+  P().dirty = false;
   return true;
 }
 

@@ -22,6 +22,8 @@ class Prefs {
 
   // Writes the store; false (and an error line) when the file cannot be written.
   static bool Save();
+  // Whether something was set or deleted since the last load or save (quit saves only then).
+  static bool HasUnsavedChanges();
   // Drops what is in memory and reads the file again (unsaved changes are lost).
   static void Reload();
   // The file used: an explicit path, else "prefs.json" in Application::persistentDataPath().

@@ -201,7 +201,8 @@ bool AnyRunning(const std::vector<std::weak_ptr<RoutineTask>>& list) {
 }  // namespace detail
 
 RoutineHandle StartRoutine(Routine routine, Component* owner) {
-  return detail::StartOwned(std::move(routine), owner, nullptr);
+  if (owner) return owner->StartCoroutine(std::move(routine));
+  return detail::StartOwned(std::move(routine), nullptr, nullptr);
 }
 
 void StopRoutine(const RoutineHandle& handle) {

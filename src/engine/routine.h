@@ -246,8 +246,9 @@ void detail::ChildAwaiter::await_suspend(std::coroutine_handle<P> h) {
   PushFrame(task, child.release(), true, false);
 }
 
-// Starts a routine: its first step runs now. With an owner the routine stops when the owner's
-// object is deactivated or destroyed; without one it runs until it ends or is stopped.
+// Starts a routine: its first step runs now. With an owner this is owner->StartCoroutine (the
+// routine stops when the owner's object is deactivated or destroyed); without one it runs until it
+// ends or is stopped.
 RoutineHandle StartRoutine(Routine routine, Component* owner = nullptr);
 void StopRoutine(const RoutineHandle& handle);
 

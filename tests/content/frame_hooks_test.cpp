@@ -34,6 +34,8 @@ TEST_F(FrameHooksTest, CallsItsListenersEachFrameAndOnEnableAndDisable) {
   hooks->RemoveFrameListener(id);
   Frames(1);
   EXPECT_EQ(steps.size(), 2u);
+  // Gone before this test's locals are: its deactivate listener counts into them.
+  engine::GameObject::DestroyImmediate(object);
 }
 
 TEST_F(FrameHooksTest, AListenerMayRemoveItselfDuringTheCall) {

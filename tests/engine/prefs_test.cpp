@@ -94,4 +94,15 @@ TEST_F(PrefsTest, SaveIntoAFolderThatCannotBeWrittenFails) {
   EXPECT_EQ(CountLogged(engine::LogType::Error), 1);
 }
 
+TEST_F(PrefsTest, QuitSavesChangedPreferencesOnly) {
+  engine::Player::Shutdown();
+  EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json"));  // nothing changed: nothing written
+  Prefs::SetInt("assetDownloadLevel", 2);
+  EXPECT_TRUE(Prefs::HasUnsavedChanges());
+  engine::Player::Shutdown();
+  EXPECT_FALSE(Prefs::HasUnsavedChanges());
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::GetInt("assetDownloadLevel"), 2);
+}
+
 }  // namespace
