@@ -13,12 +13,12 @@
 #include "content/update_manager.h"
 #include "content/update_panel.h"
 #include "core/build_secrets.h"
+#include "core/client_main.h"
 #include "core/crash_report.h"
 #include "core/game_setting.h"
 #include "core/game_url.h"
 #include "core/launch_config.h"
 #include "core/launch_file_move.h"
-#include "core/launch_hand_over.h"
 #include "core/setting_config.h"
 #include "core/utility.h"
 #include "engine/application.h"
@@ -398,7 +398,7 @@ void Launch::LoadClientMain() {
   if (auto* f = facade()) f->vorelInvokeMethod("initialize", "");
   engine::Log::Info("Plugin LoadClientMain...");
   gameObject()->SetActive(false);
-  auto* main = gameObject()->AddComponent<LaunchHandOver>();
+  auto* main = gameObject()->AddComponent<Client_Main>();
   main->LoadByResource = LoadByResource;
   main->m_useTargetFrameRate = m_useTargetFrameRate;
   main->m_targetFPS = m_targetFPS;

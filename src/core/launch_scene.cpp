@@ -3,7 +3,7 @@
 #include "content/update_manager.h"
 #include "content/update_panel_terminal.h"
 #include "core/launch.h"
-#include "core/launch_hand_over.h"
+#include "core/client_main.h"
 #include "engine/application.h"
 #include "engine/component_registry.h"
 #include "engine/log.h"
@@ -33,7 +33,11 @@ void LaunchScene::RegisterTypes() {
       .Field("isNotSetResolution", &Launch::isNotSetResolution)
       .Field("winGameSDKType", &Launch::winGameSDKType);
   engine::ComponentRegistry::Register<VOVudu::Update::UpdateManager>("UpdateManager");
-  engine::ComponentRegistry::Register<LaunchHandOver>("LaunchHandOver");
+  engine::ComponentRegistry::Register<Client_Main>("Client_Main")
+      .Field("m_useTargetFrameRate", &Client_Main::m_useTargetFrameRate)
+      .Field("m_targetFPS", &Client_Main::m_targetFPS)
+      .Field("LoadByResource", &Client_Main::LoadByResource)
+      .Field("CommandLineArgs", &Client_Main::CommandLineArgs);
 }
 
 bool LaunchScene::Build() {

@@ -6,6 +6,7 @@ void RegisterEngineClasses(LuaState& s) {
   RegisterGameObjectClasses(s);
   RegisterColliderClass(s);
   RegisterNavMeshClass(s);
+  RegisterApplicationClass(s);
 }
 
 }  // namespace lua

@@ -11,5 +11,6 @@ void RegisterEngineClasses(LuaState& s);
 void RegisterGameObjectClasses(LuaState& s);
 void RegisterColliderClass(LuaState& s);
 void RegisterNavMeshClass(LuaState& s);
+void RegisterApplicationClass(LuaState& s);
 
 }  // namespace lua

@@ -15,10 +15,12 @@
 #include "content/alert_panel.h"
 #include "content/update_panel.h"
 #include "core/build_secrets.h"
+#include "core/client.h"
 #include "core/crash_report.h"
 #include "core/game_setting.h"
 #include "core/game_url.h"
 #include "core/launch.h"
+#include "core/lua_host.h"
 #include "device/android_keyboard.h"
 #include "device/player_activity.h"
 #include "device/vorel_sdk_bridge.h"
@@ -77,6 +79,12 @@ class LaunchFixture : public ::testing::Test {
     BuildSecrets::Reset();
     VOVudu::Update::UpdatePanel::ClearTemplate();
     Launch::m_update.reset();
+    // A hand-over starts the client; the next test starts from nothing.
+    Client::Instance().Reset();
+    try {
+      LuaHost::Instance().Shutdown();
+    } catch (...) {
+    }
   }
 
   // The demo settings with the two init addresses (and any other keys) replaced.

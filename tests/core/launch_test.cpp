@@ -5,7 +5,8 @@
 #include "content/string_encrypt.h"
 #include "content/update_manager.h"
 #include "core/launch_fixture.h"
-#include "core/launch_hand_over.h"
+#include "core/client_main.h"
+#include "engine/application.h"
 #include "core/utility.h"
 
 namespace {
@@ -345,10 +346,11 @@ TEST_F(LaunchThreaded, HandOverCopiesTheValuesBeforeTheClientStarts) {
   Launch::m_update->GetLocalVersionComplete();
   Launch::m_update->UpdateComplete();
   Frames(2);
-  auto* main = launch->gameObject()->GetComponent<LaunchHandOver>();
+  auto* main = launch->gameObject()->GetComponent<Client_Main>();
   ASSERT_NE(main, nullptr);
-  EXPECT_TRUE(main->startedWithValues);
-  EXPECT_EQ(main->startedWithFPS, 45);
+  EXPECT_EQ(main->m_targetFPS, 45);
+  // The frame rate it set when it started is the copied one.
+  EXPECT_EQ(engine::Application::targetFrameRate(), 45);
   EXPECT_EQ(main->CommandLineArgs, "-x");
   EXPECT_TRUE(Logged("Plugin LoadClientMain..."));
 }
