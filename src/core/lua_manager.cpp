@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/lua_bundle_source.h"
 #include "core/lua_host_config.h"
 #include "engine/log.h"
 
@@ -22,7 +23,8 @@ std::string LuaManager::AssetName(const std::string& fileName) {
 
 std::optional<std::string> LuaManager::ReadFile(const std::string& fileName) {
   if (!m_LuaAssetBundle) {
-    if (!source_ || !source_->LoadBundle(LuaHostConfig::luaABName)) {
+    if (!source_) source_ = std::make_shared<LuaBundleSource>();
+    if (!source_->LoadBundle(LuaHostConfig::luaABName)) {
       // Every file then reads as missing; the error says why.
       engine::Log::Error("Lua bundle " + LuaHostConfig::luaABName + " could not be loaded");
       return std::nullopt;

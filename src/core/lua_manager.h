@@ -13,6 +13,7 @@ namespace VOVudu::Manager {
 struct LuaTextAsset {
   std::string name;
   std::string bytes;
+  std::shared_ptr<void> handle;  // the source's own object for the asset, dropped by its unload
 };
 
 // Where the Lua bundle comes from: the asset-bundle manager in the program, a table in tests.
@@ -40,7 +41,8 @@ class LuaManager {
   // The asset name of a file: every ".lua" removed, "/" replaced by "_", lower case.
   static std::string AssetName(const std::string& fileName);
 
-  // Replaces the source (and forgets the loaded bundle and the queue).
+  // Replaces the source (and forgets the loaded bundle and the queue). Without one, the Lua
+  // bundle comes from the asset-bundle manager.
   static void SetAssetSource(std::shared_ptr<LuaAssetSource> source);
   static size_t QueuedAssetCount() { return m_RemoveLuaAssetQueue.size(); }
 

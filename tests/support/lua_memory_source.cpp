@@ -26,7 +26,7 @@ std::shared_ptr<VOVudu::Manager::LuaTextAsset> LuaMemorySource::LoadTextAsset(co
   auto it = assets_.find(assetName);
   if (it == assets_.end()) return nullptr;
   loaded.push_back(assetName);
-  return std::make_shared<VOVudu::Manager::LuaTextAsset>(VOVudu::Manager::LuaTextAsset{assetName, it->second});
+  return std::make_shared<VOVudu::Manager::LuaTextAsset>(VOVudu::Manager::LuaTextAsset{assetName, it->second, nullptr});
 }
 
 void LuaMemorySource::UnloadAsset(const std::shared_ptr<VOVudu::Manager::LuaTextAsset>& asset) {
