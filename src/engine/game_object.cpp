@@ -160,7 +160,7 @@ void World::ProcessDestroyQueue() {
 }
 
 void World::Collect() {
-  if (!needsCollect) return;
+  if (!needsCollect || inFrame) return;
   needsCollect = false;
   std::erase_if(objects, [](const std::shared_ptr<GameObject>& g) { return g->IsDestroyed(); });
   for (auto& g : objects)
@@ -171,7 +171,12 @@ void World::Collect() {
 
 void World::Clear() {
   // OnDestroy may create objects; those go too, within reason.
-  for (int round = 0; round < 8 && !objects.empty(); ++round) {
+  auto anyAlive = [this] {
+    for (auto& g : objects)
+      if (!g->IsDestroyed()) return true;
+    return false;
+  };
+  for (int round = 0; round < 8 && anyAlive(); ++round) {
     auto all = objects;
     for (auto& g : all)
       if (!g->IsDestroyed() && !g->transform_->parent_) DestroyObject(g.get());

@@ -60,6 +60,7 @@ void Player::Step(double dt) {
   auto& t = Time::S();
   if (dt < 0) dt = 0;
   P().inFrame = true;
+  w.inFrame = true;
 
   t.frameCount += 1;
   t.unscaledDeltaTime = static_cast<float>(dt);
@@ -98,8 +99,9 @@ void Player::Step(double dt) {
 
   w.ProcessDestroyQueue();
   SceneManager::ProcessPendingLoad();
-  w.Collect();
+  w.inFrame = false;
   P().inFrame = false;
+  w.Collect();
 }
 
 RunResult Player::Run(const RunOptions& o) {
@@ -167,6 +169,7 @@ int Player::AddHook(FramePhase phase, std::function<void()> fn) {
 void Player::RemoveHook(int id) { P().hooks.erase(id); }
 
 void Player::Reset() {
+  detail::World::Get().inFrame = false;
   detail::World::Get().Clear();
   Routines::StopAll();
   MainThread::Clear();

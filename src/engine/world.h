@@ -26,6 +26,9 @@ class World {
   // built); ActivateTree delivers them afterwards.
   int suspended = 0;
   bool needsCollect = false;
+  // Set while a frame runs: destroyed objects are then kept until the frame's end, since their
+  // callbacks may still be on the stack.
+  bool inFrame = false;
 
   void Add(std::shared_ptr<GameObject> go);
   // Brings the object's effective active state (and its children's) up to date and delivers
@@ -37,7 +40,7 @@ class World {
   void DestroyNow(Object* obj);
   void QueueDestroy(Object* obj);
   void ProcessDestroyQueue();
-  // Drops destroyed objects and components; only between frame phases.
+  // Drops destroyed objects and components; deferred to the frame's end while a frame runs.
   void Collect();
   // Destroys everything now (callbacks run), then collects.
   void Clear();
@@ -49,7 +52,7 @@ class World {
   template <class F>
   void ForEachActive(F&& fn) {
     const size_t n = live.size();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n && i < live.size(); ++i) {
       Component* c = live[i];
       if (!c || !c->enabledState_ || !c->started_) continue;
       Call(c, fn);

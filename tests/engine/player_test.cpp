@@ -115,4 +115,44 @@ TEST_F(PlayerTest, TimeValuesFollowTheTestClock) {
   EXPECT_NEAR(engine::Time::realtimeSinceStartup(), 2.1, 1e-9);
 }
 
+TEST_F(PlayerTest, PauseAndQuitReachOnlyActiveEnabledComponents) {
+  struct App : Component {
+    std::vector<std::string>* j = nullptr;
+    void OnApplicationPause(bool paused) override { j->push_back(GetName() + (paused ? " pause" : " resume")); }
+    void OnApplicationQuit() override { j->push_back(GetName() + " quit"); }
+  };
+  std::vector<std::string> j;
+  GameObject::Create("On")->AddComponent<App>()->j = &j;
+  auto off = GameObject::Create("Off");
+  off->AddComponent<App>()->j = &j;
+  off->SetActive(false);
+  auto* disabled = GameObject::Create("Disabled")->AddComponent<App>();
+  disabled->j = &j;
+  disabled->SetEnabled(false);
+  Frames(1);
+  Player::SendApplicationPause(true);
+  Player::SendApplicationPause(false);
+  Player::Shutdown();
+  EXPECT_EQ(j, (std::vector<std::string>{"On pause", "On resume", "On quit"}));
+  EXPECT_FALSE(GameObject::Find("On"));  // the world is gone after the shutdown
+}
+
+TEST_F(PlayerTest, ShutdownFromInsideACallbackKeepsTheCallerAlive) {
+  struct Quitter : Component {
+    int after = 0;
+    int* out = nullptr;
+    void Update() override {
+      Player::Shutdown();
+      after = 1;  // this object is destroyed, but its memory lasts until the frame ends
+      *out = after;
+    }
+  };
+  int seen = 0;
+  GameObject::Create("Q")->AddComponent<Quitter>()->out = &seen;
+  GameObject::Create("Other")->AddComponent<Quitter>()->out = &seen;
+  Frames(2);
+  EXPECT_EQ(seen, 1);
+  EXPECT_FALSE(GameObject::Find("Q"));
+}
+
 }  // namespace
