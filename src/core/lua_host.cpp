@@ -23,6 +23,7 @@ void LuaHost::Init() {
   luaState->SetFileHook(reader_, [] { LuaManager::Dispose(); });
   luaState->AddSearchPath(LuaHostConfig::luaDir());
   luaState->AddSearchPath(LuaHostConfig::luaResDir());
+  luaState->SetFullPathChunkNames(LuaHostConfig::openLuaDebugger);
   RegisterHostlib(*luaState);
   OpenLibs();
   lua_settop(luaState->L(), 0);

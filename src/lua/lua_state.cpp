@@ -56,7 +56,7 @@ int LoadThroughHook(lua_State* L, const char* name, bool module) {
       lua_pushlstring(L, line.data(), line.size());
       return 0;
     }
-    std::string chunk = "@" + path + (module ? ".lua" : "");
+    std::string chunk = s->ChunkName(module ? path + ".lua" : path);
     if (luaL_loadbuffer(L, code->data(), code->size(), chunk.c_str()) != 0) {
       if (module) {
         std::string msg = std::string("error loading module '") + name + "' from file '" + path + "':\n\t" +
@@ -292,6 +292,14 @@ std::optional<std::string> LuaState::ReadFile(const std::string& name) {
 }
 
 void LuaState::AddSearchPath(const std::string& dir) { searchPaths_.push_back(dir); }
+
+std::string LuaState::ChunkName(const std::string& name) const {
+  if (fullPathChunkNames_) {
+    std::string full = FindFile(name);
+    if (!full.empty()) return "@" + full;
+  }
+  return "@" + name;
+}
 
 std::string LuaState::FindFile(const std::string& name) const {
   std::error_code ec;

@@ -86,6 +86,11 @@ class LuaState {
   void SetFileHook(ReadFn read, std::function<void()> dispose = {});
   std::optional<std::string> ReadFile(const std::string& name);
   void AddSearchPath(const std::string& dir);
+  // When on, a chunk read through the hook is named by the file's full path under the search
+  // folders when it is found there (what a debugger needs), else by the name it was asked for.
+  void SetFullPathChunkNames(bool on) { fullPathChunkNames_ = on; }
+  // The chunk name a file read through the hook gets ("@" + name or full path).
+  std::string ChunkName(const std::string& name) const;
   // The full path of name under the search folders (name, then name + ".lua"); empty when absent.
   std::string FindFile(const std::string& name) const;
 
@@ -136,6 +141,7 @@ class LuaState {
   ReadFn read_;
   std::function<void()> disposeHook_;
   std::vector<std::string> searchPaths_;
+  bool fullPathChunkNames_ = false;
   std::vector<std::shared_ptr<void>> pending_;
   std::exception_ptr lastException_;
   std::unordered_map<const ClassInfo*, ClassSlot> slots_;
