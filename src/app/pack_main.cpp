@@ -8,6 +8,9 @@
 //   qrva-pack version --code V --packs RANGES -o FILE   a version record
 //   qrva-pack packaged DIR -o OUT [--key K] [--offset N] [--name-map FILE]
 //                                                   a content folder in its packaged form
+//   qrva-pack patcharchive DIR -o FILE.zip          a native-library patch archive of a folder
+//   qrva-pack patchversion --patch-version V --data FILE --abi FILE... -o DIR
+//                                                   the archives and the patch version file in DIR
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -24,6 +27,7 @@
 #include "content/content_path.h"
 #include "content/file_utils.h"
 #include "content/md5_hex.h"
+#include "content/patch_so_update_manager.h"
 #include "content/string_encrypt.h"
 #include "content/version_info.h"
 #include "engine/asset_bundle_writer.h"
@@ -406,6 +410,68 @@ void AddPackagedCommand(CLI::App& app) {
   cmd->callback([o] { RunPackaged(*o); });
 }
 
+struct PatchArchiveOptions {
+  std::string dir;
+  std::string output;
+};
+
+// Written like the package (sorted, fixed times), so the same folder gives the same MD5.
+void RunPatchArchive(const PatchArchiveOptions& o) {
+  engine::PackageWriter w;
+  for (const auto& rel : ListFiles(o.dir)) w.Add(rel, ReadFile(fs::path(o.dir) / rel));
+  std::string error;
+  if (!w.Write(o.output, &error)) throw PackError(error);
+  std::cout << "wrote " << o.output << " (" << w.size() << " files)\n";
+}
+
+void AddPatchArchiveCommand(CLI::App& app) {
+  auto o = std::make_shared<PatchArchiveOptions>();
+  auto* cmd = app.add_subcommand("patcharchive", "a native-library patch archive of a folder (library or engine data)");
+  cmd->add_option("dir", o->dir, "folder whose files become the archive's entries")->required();
+  cmd->add_option("-o,--output", o->output, "archive to write")->required();
+  cmd->callback([o] { RunPatchArchive(*o); });
+}
+
+struct PatchVersionOptions {
+  std::string patchVersion;
+  std::string data;
+  std::vector<std::string> abis;
+  std::string output;
+};
+
+// The server's patch folder (S + "newupdateso/" + engine version + "/"): each archive under its
+// file name and "patchsoversion.txt" = version | data archive | ABI archives, each "name,MD5,size".
+void RunPatchVersion(const PatchVersionOptions& o) {
+  using VOVudu::Update::PatchSOUpdateManager;
+  if (!PatchSOUpdateManager::IsSafeServerName(o.patchVersion))
+    throw PackError("--patch-version may use letters, digits, \".\", \"_\" and \"-\" only");
+  std::string text = o.patchVersion;
+  std::vector<std::string> files{o.data};
+  files.insert(files.end(), o.abis.begin(), o.abis.end());
+  for (const auto& file : files) {
+    const std::string name = fs::path(file).filename().string();
+    if (!PatchSOUpdateManager::IsSafeServerName(name))
+      throw PackError("archive name " + name + " may use letters, digits, \".\", \"_\" and \"-\" only");
+    const std::string bytes = ReadFile(file);
+    text += "|" + name + "," + VOVudu::Update::Md5Hex(bytes) + "," + std::to_string(bytes.size());
+    WriteText((fs::path(o.output) / name).string(), bytes);
+  }
+  WriteText((fs::path(o.output) / "patchsoversion.txt").string(), text);
+  std::cout << "wrote " << (fs::path(o.output) / "patchsoversion.txt").string() << ": " << text << "\n";
+}
+
+void AddPatchVersionCommand(CLI::App& app) {
+  auto o = std::make_shared<PatchVersionOptions>();
+  auto* cmd = app.add_subcommand("patchversion", "the server's native-library patch folder: archives and patch version file");
+  cmd->add_option("--patch-version", o->patchVersion, "the patch version text")->required();
+  cmd->add_option("--data", o->data, "the engine data archive")->required()->check(CLI::ExistingFile);
+  cmd->add_option("--abi", o->abis, "an archive per processor ABI; its name contains the ABI's name")
+      ->required()
+      ->check(CLI::ExistingFile);
+  cmd->add_option("-o,--output", o->output, "folder to write (content folder + newupdateso/ + engine version)")->required();
+  cmd->callback([o] { RunPatchVersion(*o); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -418,6 +484,8 @@ int main(int argc, char** argv) {
   AddAssetListCommand(app);
   AddVersionCommand(app);
   AddPackagedCommand(app);
+  AddPatchArchiveCommand(app);
+  AddPatchVersionCommand(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "device/android_side.h"
+#include "device/bootstrap.h"
 #include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -72,6 +73,8 @@ int ClientApp::Run() {
   engine::Application::SetPersistentDataPath(data.string());
   // The phone's Java side (activity, keyboard plugin, SDK bridge), stood in with harmless defaults.
   device::AndroidSide::Install(data.string());
+  // The native support library's switch from an earlier patch: says which library and data run.
+  device::Bootstrap::Start(data.string());
 
   engine::SceneManager::AddScene("Launch", firstScene_);
   engine::SceneManager::LoadSceneNow(0);
