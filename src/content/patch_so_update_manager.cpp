@@ -12,6 +12,7 @@
 #include "content/file_utils.h"
 #include "content/string_encrypt.h"
 #include "content/update_manager.h"
+#include "content/web_request_manager.h"
 #include "content/zip_helper.h"
 #include "core/game_setting.h"
 #include "device/bootstrap.h"
@@ -330,49 +331,49 @@ void PatchSOUpdateManager::DownloadPatchSoAsset(AssetUpdateInfo assetData) {
   }
   const int attempt = dic[assetData.Path];
   const std::string url = ArchiveUrl(assetData, attempt);
-  const std::string temp = SavePath(assetData.Path) + "_Temp";
-  StartCoroutine(Fetch(std::move(assetData), url, temp, runId_));
-}
-
-engine::Routine PatchSOUpdateManager::Fetch(AssetUpdateInfo assetData, std::string url, std::string temp, int run) {
   const std::string target = SavePath(assetData.Path);
+  const std::string temp = target + "_Temp";
   const int64_t size = SizeOf(assetData.Size);
-  std::error_code ec;
-  fs::remove(temp, ec);
-  auto request = engine::WebRequest::Get(url);
-  request->SetDownloadHandler(std::make_shared<engine::DownloadHandlerFile>(temp));
-  auto op = request->SendWebRequest();
-  int64_t share = 0;
-  while (!request->isDone()) {
-    co_await engine::NextFrame{};
-    if (run != runId_) co_return;
-    const auto now = static_cast<int64_t>(static_cast<double>(size) * request->downloadProgress());
-    _downloadFinishSize += now - share;
-    share = now;
-  }
-  co_await op;
-  if (run != runId_ || _isDispose) co_return;
-  if (request->isNetworkError() || request->isHttpError()) {
-    const std::string text = "加载" + url + "出错：" + std::to_string(request->responseCode());
-    engine::Log::Error(text);
-    if (link_.requestError) link_.requestError(text);
-    Retry(assetData, share);
-    co_return;
-  }
-  const long code = request->responseCode();
-  if (code == 200 && UpdateManager::CheckDataValid(assetData, temp)) {
-    engine::Log::Info("SO文件下载完成：" + assetData.Path);
-    if (_isError) {
-      Next(assetData, share);
-    } else {
-      WriteAssetOnLocal(target, temp, [this, assetData, share] { Next(assetData, share); });
-    }
-    co_return;
-  }
-  const std::string text = code != 200 ? "加载" + url + "失败, 返回码为：" + std::to_string(code) : "加载" + url + "的MD5失败";
-  engine::Log::Error(text);
-  if (link_.requestError) link_.requestError(text);
-  Retry(assetData, share);
+  auto share = std::make_shared<int64_t>(0);
+  const int run = runId_;
+  // Results of a run that has ended (or a disposed patcher) change nothing.
+  auto live = [this, run] { return run == runId_ && !_isDispose; };
+  WebRequestManager::Instance()->WebRequestDownload(
+      url, temp,
+      [=, this](engine::WebRequest& request) {
+        if (!live()) return;
+        const long code = request.responseCode();
+        if (code == 200 && UpdateManager::CheckDataValid(assetData, temp)) {
+          engine::Log::Info("SO文件下载完成：" + assetData.Path);
+          if (_isError) Next(assetData, *share);
+          else WriteAssetOnLocal(target, temp, [this, assetData, share] { Next(assetData, *share); });
+          return;
+        }
+        const std::string text =
+            code != 200 ? "加载" + url + "失败, 返回码为：" + std::to_string(code) : "加载" + url + "的MD5失败";
+        engine::Log::Error(text);
+        if (link_.requestError) link_.requestError(text);
+        Retry(assetData, *share);
+      },
+      [=, this](int64_t code) {
+        if (!live()) return;
+        const std::string text = "加载" + url + "出错：" + std::to_string(code);
+        engine::Log::Error(text);
+        if (link_.requestError) link_.requestError(text);
+        Retry(assetData, *share);
+      },
+      [=, this] {
+        if (!live()) return;
+        engine::Log::Error("加载" + url + "超时" + std::to_string(attempt));
+        if (link_.requestError) link_.requestError("加载" + url + "超时");
+        Retry(assetData, *share);
+      },
+      [=, this](float progress) {
+        if (!live()) return;
+        const auto now = static_cast<int64_t>(static_cast<double>(size) * progress);
+        _downloadFinishSize += now - *share;
+        *share = now;
+      });
 }
 
 void PatchSOUpdateManager::Retry(const AssetUpdateInfo& assetData, int64_t share) {
@@ -514,15 +515,33 @@ void PatchSOUpdateManager::ShowQuitAlert(const std::string& text) {
 }
 
 void PatchSOUpdateManager::LinkUpdater() {
-  if (!link_.FireGetLocalVersionComplete) {
-    link_.FireGetLocalVersionComplete = [this] {
-      if (auto* u = updater()) {
-        auto done = std::move(u->GetLocalVersionComplete);
-        u->GetLocalVersionComplete = nullptr;
-        if (done) done();
-      }
+  // Each call looks the updater up again: the two components may be made in either order.
+  auto with = [this](auto fn) {
+    return [this, fn](auto&&... args) {
+      if (auto* u = updater()) fn(*u, std::forward<decltype(args)>(args)...);
     };
-  }
+  };
+  auto& l = link_;
+  if (!l.CheckUpdateRes) l.CheckUpdateRes = with([](UpdateManager& u) { u.CheckUpdateRes(); });
+  if (!l.ReConnectRequest)
+    l.ReConnectRequest = with([](UpdateManager& u, std::function<void()> retry, const std::string& tips) {
+      u.ReConnectRequest(std::move(retry), tips);
+    });
+  if (!l.ResetReconnectCount) l.ResetReconnectCount = with([](UpdateManager& u, int n) { u.ResetReconnectCount(n); });
+  if (!l.InitLoadViewLocalVersion)
+    l.InitLoadViewLocalVersion = with([](UpdateManager& u, const std::string& v) { u.InitLoadViewLocalVersion(v); });
+  if (!l.InitLoadViewServerVersion)
+    l.InitLoadViewServerVersion = with([](UpdateManager& u, const std::string& v) { u.InitLoadViewServerVersion(v); });
+  if (!l.UpdateLoadViewToShowAppProcess)
+    l.UpdateLoadViewToShowAppProcess =
+        with([](UpdateManager& u, float value, int64_t size) { u.UpdateLoadViewToShowAppProcess(value, size); });
+  if (!l.requestError) l.requestError = with([](UpdateManager& u, const std::string& text) { u.requestError(text); });
+  if (!l.FireGetLocalVersionComplete)
+    l.FireGetLocalVersionComplete = with([](UpdateManager& u) {
+      auto done = std::move(u.GetLocalVersionComplete);
+      u.GetLocalVersionComplete = nullptr;
+      if (done) done();
+    });
 }
 
 }  // namespace VOVudu::Update

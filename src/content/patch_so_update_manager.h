@@ -25,8 +25,8 @@ class UpdateManager;
 
 class PatchSOUpdateManager : public engine::Component {
  public:
-  // What the patcher asks of the updater. Filled from the updater on the same object when left
-  // empty (LinkUpdater); tests may set their own.
+  // What the patcher asks of the updater. What is left empty is filled, when the component wakes,
+  // with calls into the updater on the same object; tests may set their own.
   struct UpdaterLink {
     std::function<void()> CheckUpdateRes;
     std::function<void(std::function<void()> retry, const std::string& tips)> ReConnectRequest;
@@ -54,7 +54,10 @@ class PatchSOUpdateManager : public engine::Component {
   void Awake() override;
   void Update() override;
 
-  void SetUpdaterLink(UpdaterLink link) { link_ = std::move(link); }
+  void SetUpdaterLink(UpdaterLink link) {
+    link_ = std::move(link);
+    LinkUpdater();
+  }
 
   engine::Routine GetLocalPatchSoVersion();
   engine::Routine GetServerPatchSoVersion();
@@ -100,7 +103,6 @@ class PatchSOUpdateManager : public engine::Component {
   void ShowQuitAlert(const std::string& text);
   void Next(const AssetUpdateInfo& assetData, int64_t share);
   void Retry(const AssetUpdateInfo& assetData, int64_t share);
-  engine::Routine Fetch(AssetUpdateInfo assetData, std::string url, std::string temp, int run);
 
   UpdaterLink link_;
   std::optional<std::vector<std::string>> localPatchSoVersionArray_;
