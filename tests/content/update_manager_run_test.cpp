@@ -90,9 +90,13 @@ TEST_F(UpdateRunThreaded, WholeRunThenASecondStartFindsNothingToUpdate) {
   cdn->ClearRequests();
   Restart();
   ASSERT_TRUE(RunUntil([&] { return completed; }));
-  const auto again = Targets();
+  // Besides it only the native-library patch version file, which has no patch here.
+  std::vector<std::string> again;
+  for (const auto& t : Targets())
+    if (t.find("/newupdateso/") == std::string::npos) again.push_back(t);
   ASSERT_EQ(again.size(), 1u);
   EXPECT_NE(again[0].find("version/VersionInfo.json?"), std::string::npos);
+  EXPECT_EQ(Targets().size(), 2u);
 }
 
 TEST_F(UpdateRunThreaded, VersionRecordNotFoundIsAskedFiveTimesSilentlyThenAQuestion) {
