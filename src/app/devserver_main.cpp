@@ -8,6 +8,7 @@
 
 #include "content/devserver/content_service.h"
 #include "content/devserver/dev_server.h"
+#include "content/devserver/game_service.h"
 #include "content/devserver/init_service.h"
 
 namespace {
@@ -22,16 +23,25 @@ int main(int argc, char** argv) {
   std::string content;
   int port = 8460;
   int versionCode = 28;
+  int gamePort = 0;
   app.add_option("--content", content, "content folder (files by content path: version/VersionInfo.json, ...)")->required();
   app.add_option("--port", port, "port on 127.0.0.1 (0: a free one)");
   app.add_option("--version-code", versionCode, "the application version code the init answer gives");
+  app.add_option("--game-port", gamePort, "game server port on 127.0.0.1 (0: a free one; the init answer's \"gameServer\")");
   app.footer(
       "Serves POST / and /init (init answer), GET /cdn/AssetBundles/Android/<path> with the content addressing\n"
-      "(path_MD5?attempt, path?time, path_code), POST /report (update failure reports). Logs each request.");
+      "(path_MD5?attempt, path?time, path_code), POST /report (update failure reports), and a game server\n"
+      "speaking the frame format (its address in the init answer's \"gameServer\"). Logs each request.");
   CLI11_PARSE(app, argc, argv);
 
   devserver::DevServer server;
-  server.Add(std::make_unique<devserver::InitService>([&server] { return server.Url(""); }, "/cdn", versionCode));
+  auto& init = server.Add(std::make_unique<devserver::InitService>([&server] { return server.Url(""); }, "/cdn", versionCode));
+  auto& game = server.Add(std::make_unique<devserver::GameService>(gamePort));
+  if (!game.listening()) {
+    std::cerr << "devserver: cannot listen for the game server on 127.0.0.1:" << gamePort << "\n";
+    return 1;
+  }
+  init.SetData("gameServer", game.Address());
   server.Add(std::make_unique<devserver::ContentService>(content, "/cdn/AssetBundles/Android/"));
   server.Add(std::make_unique<devserver::ReportService>());
   server.http().set_logger([](const httplib::Request& req, const httplib::Response& res) {
@@ -40,6 +50,7 @@ int main(int argc, char** argv) {
   g_server = &server;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+  std::cerr << "devserver: game server on " << game.Address() << "\n";
   std::cerr << "devserver: listening on 127.0.0.1:" << port << ", content " << content << "\n";
   if (!server.Run(port)) {
     std::cerr << "devserver: cannot listen on 127.0.0.1:" << port << "\n";

@@ -18,7 +18,14 @@ std::string InitService::Data() const {
                                  {"apk", base + "/app.apk"},
                                  {"versionCode", std::to_string(versionCode_)},
                                  {"loginErrolURL", base + "/report"}};
+  std::lock_guard lock(mutex_);
+  for (const auto& [key, value] : extra_) data[key] = value;
   return data.dump();
+}
+
+void InitService::SetData(const std::string& key, const std::string& value) {
+  std::lock_guard lock(mutex_);
+  extra_.emplace_back(key, value);
 }
 
 void InitService::Mount(httplib::Server& server) {

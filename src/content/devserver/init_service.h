@@ -22,6 +22,8 @@ class InitService : public Service {
 
   // The init answer's "data" object.
   std::string Data() const;
+  // An extra text field of the "data" object (the demo's game-server address).
+  void SetData(const std::string& key, const std::string& value);
   std::vector<std::multimap<std::string, std::string>> Forms() const;
 
  private:
@@ -30,6 +32,7 @@ class InitService : public Service {
   int versionCode_;
   mutable std::mutex mutex_;
   std::vector<std::multimap<std::string, std::string>> forms_;
+  std::vector<std::pair<std::string, std::string>> extra_;
 };
 
 // The update failure report endpoint ("/report"): records each posted form and answers "ok".
