@@ -29,7 +29,7 @@ void LuaFrameDriver::RaiseError() {
   throw luaState->PopError();
 }
 
-void LuaFrameDriver::RunEntry(const lua::LuaFunction&, int handler, int nargs) {
+void LuaFrameDriver::RunEntry(int handler, int nargs) {
   lua_State* L = luaState->L();
   if (lua_pcall(L, nargs, 0, handler) != 0) RaiseError();
   lua_pop(L, 1);
@@ -42,7 +42,7 @@ void LuaFrameDriver::Tick() {
   updateEntry_.Push(L);
   lua_pushnumber(L, engine::Time::deltaTime());
   lua_pushnumber(L, engine::Time::unscaledDeltaTime());
-  RunEntry(updateEntry_, handler, 2);
+  RunEntry(handler, 2);
   luaState->ReleasePendingObjects();
 }
 
@@ -51,7 +51,7 @@ void LuaFrameDriver::LateTick() {
   lua_State* L = luaState->L();
   int handler = luaState->PushErrorHandler();
   lateUpdateEntry_.Push(L);
-  RunEntry(lateUpdateEntry_, handler, 0);
+  RunEntry(handler, 0);
   lua_gc(L, LUA_GCSTEP, 0);
 }
 
@@ -61,7 +61,7 @@ void LuaFrameDriver::FixedTick() {
   int handler = luaState->PushErrorHandler();
   fixedUpdateEntry_.Push(L);
   lua_pushnumber(L, engine::Time::fixedDeltaTime());
-  RunEntry(fixedUpdateEntry_, handler, 1);
+  RunEntry(handler, 1);
 }
 
 void LuaFrameDriver::Destroy() {

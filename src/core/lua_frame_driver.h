@@ -29,8 +29,8 @@ class LuaFrameDriver : public Singleton<LuaFrameDriver> {
   LuaFrameDriver() = default;
 
   lua::LuaRef TakeBeat(const char* name);
-  // Calls the Lua side's entry with the arguments already pushed above the entry.
-  void RunEntry(const lua::LuaFunction& entry, int handler, int nargs);
+  // Calls the Lua side's entry (pushed above the handler, with its arguments above it).
+  void RunEntry(int handler, int nargs);
   [[noreturn]] void RaiseError();
 
   lua::LuaFunction updateEntry_;

@@ -178,13 +178,7 @@ LuaException LuaState::PopError() {
 }
 
 void LuaState::PCall(int handler, int nargs, int nresults) {
-  if (lua_pcall(L_, nargs, nresults, handler) != 0) {
-    size_t n = 0;
-    const char* s = lua_tolstring(L_, -1, &n);
-    std::string msg = s ? std::string(s, n) : std::string("(error object is a ") + luaL_typename(L_, -1) + " value)";
-    lua_settop(L_, handler - 1);
-    throw LuaException(msg, TakeLastException());
-  }
+  if (lua_pcall(L_, nargs, nresults, handler) != 0) detail::ThrowCallError(*life_, handler);
 }
 
 namespace detail {

@@ -126,11 +126,9 @@ class LuaState {
   Callable* Own(std::unique_ptr<Callable> c);
   Accessor* Own(std::unique_ptr<Accessor> a);
 
-  // Internal: the metatables the value conversions need.
+  // Internal: the object table, and the hand-over of collected objects.
   int identityTable() const { return identityRef_; }
   void DeferRelease(std::shared_ptr<void> p) { pending_.push_back(std::move(p)); }
-  int valueMetatable(int kind) const { return valueMeta_[kind]; }
-  void SetValueMetatable(int kind, int ref) { valueMeta_[kind] = ref; }
 
  private:
   void InstallLoader();
@@ -149,7 +147,6 @@ class LuaState {
   std::vector<std::unique_ptr<Accessor>> accessors_;
   int tracebackRef_ = LUA_NOREF;
   int identityRef_ = LUA_NOREF;
-  int valueMeta_[8] = {LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF};
 };
 
 // Lua stack depth check for bindings (debug and sanitizer builds): the function must leave
