@@ -1,7 +1,7 @@
 -- Events for the frame beats and for scripts: listeners (a function and an optional object it is
--- called on) run in the order they were added. Listeners added or removed while the event is
--- firing take effect from the next firing. An error in a listener ends the firing and goes on
--- to the caller.
+-- called on) run in the order they were added. A listener added while the event is firing runs
+-- from the next firing on; a removed one is not called again, not even later in the same firing
+-- (its object may be gone). An error in a listener ends the firing and goes on to the caller.
 
 local setmetatable, rawequal, xpcall, error = setmetatable, rawequal, xpcall, error
 local traceback = debug.traceback
