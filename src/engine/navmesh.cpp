@@ -3,6 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/time.h"
+#include "engine/transform.h"
+
 namespace engine {
 
 namespace {
@@ -73,6 +76,41 @@ bool NavMesh::SamplePosition(const glm::vec3& source, NavMeshHit* hit, float max
   }
   if (hit) *hit = best;
   return best.hit;
+}
+
+bool NavMeshAgent::SetDestination(const glm::vec3& target) {
+  NavMeshHit hit;
+  if (!NavMesh::SamplePosition(target, &hit, sampleRadius, NavMesh::AllAreas)) return false;
+  destination_ = hit.position;
+  hasPath_ = true;
+  return true;
+}
+
+float NavMeshAgent::remainingDistance() const {
+  if (!hasPath_ || !transform()) return 0.0f;
+  return glm::length(destination_ - transform()->position());
+}
+
+bool NavMeshAgent::Warp(const glm::vec3& position) {
+  NavMeshHit hit;
+  if (!NavMesh::SamplePosition(position, &hit, sampleRadius, NavMesh::AllAreas)) return false;
+  if (transform()) transform()->SetPosition(hit.position);
+  hasPath_ = false;
+  return true;
+}
+
+void NavMeshAgent::Update() {
+  if (!hasPath_ || isStopped || !transform()) return;
+  glm::vec3 pos = transform()->position();
+  glm::vec3 to = destination_ - pos;
+  float dist = glm::length(to);
+  float step = speed * Time::deltaTime();
+  if (dist <= std::max(stoppingDistance, step)) {
+    transform()->SetPosition(dist <= stoppingDistance ? pos : destination_);
+    hasPath_ = false;
+    return;
+  }
+  transform()->SetPosition(pos + to / dist * step);
 }
 
 }  // namespace engine

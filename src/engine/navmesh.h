@@ -4,6 +4,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/component.h"
+
 namespace engine {
 
 struct NavMeshHit {
@@ -26,6 +28,32 @@ class NavMesh {
   // The point of the mesh nearest to source within maxDistance, over the areas whose bit is in
   // areaMask. False (and hit->hit false) when there is none.
   static bool SamplePosition(const glm::vec3& source, NavMeshHit* hit, float maxDistance, int areaMask);
+};
+
+// An agent that walks its object towards a destination on the mesh: straight towards the mesh
+// point nearest the destination, at `speed` units a second, in the frame callback.
+class NavMeshAgent : public Component {
+ public:
+  float speed = 3.5f;
+  float stoppingDistance = 0.0f;
+  bool isStopped = false;
+  // How far from a given point the mesh is searched for the nearest point.
+  float sampleRadius = 10.0f;
+
+  // False (and nothing changes) when no mesh point is near the destination.
+  bool SetDestination(const glm::vec3& target);
+  const glm::vec3& destination() const { return destination_; }
+  bool hasPath() const { return hasPath_; }
+  float remainingDistance() const;
+  // Moves the object onto the mesh point nearest position; false when there is none.
+  bool Warp(const glm::vec3& position);
+  void ResetPath() { hasPath_ = false; }
+
+  void Update() override;
+
+ private:
+  glm::vec3 destination_{0.0f};
+  bool hasPath_ = false;
 };
 
 }  // namespace engine

@@ -20,6 +20,18 @@ void RegisterNavMeshClass(LuaState& s) {
         engine::NavMesh::AddTriangle(a, b, c, area);
       })
       .StaticFunction("Clear", &engine::NavMesh::Clear);
+  ClassBuilder<engine::NavMeshAgent>(s, "NavMeshAgent")
+      .Inherits<engine::Component>()
+      .Property("speed", &engine::NavMeshAgent::speed)
+      .Property("stoppingDistance", &engine::NavMeshAgent::stoppingDistance)
+      .Property("isStopped", &engine::NavMeshAgent::isStopped)
+      .Property("destination", &engine::NavMeshAgent::destination,
+                [](engine::NavMeshAgent& a, const glm::vec3& d) { a.SetDestination(d); })
+      .Property("hasPath", &engine::NavMeshAgent::hasPath)
+      .Property("remainingDistance", &engine::NavMeshAgent::remainingDistance)
+      .Method("SetDestination", &engine::NavMeshAgent::SetDestination)
+      .Method("Warp", &engine::NavMeshAgent::Warp)
+      .Method("ResetPath", &engine::NavMeshAgent::ResetPath);
 }
 
 }  // namespace lua

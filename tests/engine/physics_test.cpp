@@ -96,3 +96,28 @@ TEST(NavMesh, NearestPointWithinRadius) {
 }
 
 }  // namespace
+
+namespace {
+
+class NavMeshAgentTest : public qrva::test::EngineTest {};
+
+TEST_F(NavMeshAgentTest, WalksToTheNearestMeshPointOfItsDestination) {
+  engine::NavMesh::Clear();
+  engine::NavMesh::AddRectangle(0, 0, 10, 10, 0.0f);
+  auto go = engine::GameObject::Create("Walker");
+  auto* agent = go->AddComponent<engine::NavMeshAgent>();
+  agent->speed = 5;
+  ASSERT_TRUE(agent->Warp({1, 3, 1}));
+  EXPECT_EQ(go->transform()->position(), glm::vec3(1, 0, 1));
+  EXPECT_FALSE(agent->SetDestination({100, 0, 100}));
+  ASSERT_TRUE(agent->SetDestination({6, 2, 1}));
+  EXPECT_EQ(agent->destination(), glm::vec3(6, 0, 1));
+  Frames(5, 0.1);
+  EXPECT_NEAR(go->transform()->position().x, 3.5f, 1e-4f);
+  Frames(10, 0.1);
+  EXPECT_EQ(go->transform()->position(), glm::vec3(6, 0, 1));
+  EXPECT_FALSE(agent->hasPath());
+  engine::NavMesh::Clear();
+}
+
+}  // namespace
