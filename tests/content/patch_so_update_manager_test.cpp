@@ -283,6 +283,20 @@ TEST_F(PatchSoThreaded, AfterAnUnpackErrorThePatchFolderGoesOnlyWhenSwitchingBac
   }
 }
 
+TEST_F(PatchSoThreaded, AnUnchangedArchiveThatAFinishedPatchDeletedIsDownloadedAgain) {
+  // Patch p1 was applied with this data archive; p2 changes only the library.
+  const std::string data = Zip({{"Data/a", "a"}});
+  const std::string oldLib = Zip({{"libqrva.so.new", "old"}});
+  WritePersistent("newupdateso/patchsoversion.txt", "p1|data.zip," + Md5Hex(data) + "," + std::to_string(data.size()) +
+                                                        "|so_x86.zip," + Md5Hex(oldLib) + "," + std::to_string(oldLib.size()));
+  ServePatch("p2", {{"data.zip", data}, {"so_x86.zip", Zip({{"libqrva.so.new", "new"}})}});
+  Start();
+  ASSERT_TRUE(RunUntil([&] { return Ended(); }));
+  EXPECT_TRUE(Restarted());
+  EXPECT_EQ(qrva::test::TempDir::Read(Unpacked() + "Data/a"), "a");
+  EXPECT_EQ(qrva::test::TempDir::Read(Unpacked() + "libqrva.so.new"), "new");
+}
+
 TEST_F(PatchSoThreaded, AHugeArchiveStopsAtTheUnpackLimit) {
   ZipHelper::MaxUnpackedSize = 4096;
   ServePatch("p2", {{"data.zip", Zip({{"Data/big", std::string(100000, '\0')}})},
