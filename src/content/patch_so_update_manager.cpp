@@ -277,10 +277,10 @@ void PatchSOUpdateManager::OnUpdateVersionSO() {
     return;
   }
   // The version and the archive names become folder and file names below the persistent root.
-  bool safe = IsSafeServerName(serverPatchSoVersionArray_->front());
+  bool safe = serverPatchSoVersionArray_ && IsSafeServerName(serverPatchSoVersionArray_->front());
   for (const auto& info : updateResList_) safe = safe && IsSafeServerName(info.Path) && IsSafeServerName(info.Md5);
   if (!safe) {
-    engine::Log::Error("patchsoversion: refused name in " + Join(*serverPatchSoVersionArray_, '|'));
+    engine::Log::Error("patchsoversion: refused name in " + Join(serverPatchSoVersionArray_.value_or(std::vector<std::string>{}), '|'));
     updateResList_.clear();
     _updateCount = 0;
     _updateCountSize = 0;
@@ -428,7 +428,7 @@ void PatchSOUpdateManager::UpdateAllAssetComplete() {
   _downloadFinishResNumber = 0;
   _downloadFinishSize = 0;
   ++runId_;
-  if (_isError) {
+  if (_isError || !serverPatchSoVersionArray_) {
     EndUpdate(false);
     return;
   }
@@ -478,6 +478,7 @@ void PatchSOUpdateManager::UpdateAllAssetComplete() {
 }
 
 void PatchSOUpdateManager::EndUpdate(bool success) {
+  if (success && !serverPatchSoVersionArray_) success = false;
   if (success) {
     try {
       FileUtils::WriteFile(LocalRoot() + PatchSoVersionFileName, Join(*serverPatchSoVersionArray_, '|'));
