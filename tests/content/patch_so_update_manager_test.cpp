@@ -153,8 +153,9 @@ TEST_F(PatchSoThreaded, FirstStartPatchesAndRestartsSecondRunsOnThePatchAndUpdat
   EXPECT_EQ(ReadPersistent("ui/a.assetbundle"), "content a");
   EXPECT_FALSE(fs::exists(Persistent("newupdateso/unZipPatch/p1"))) << "stale unpack folders go";
   EXPECT_TRUE(fs::exists(Unpacked() + "libqrva.so.new"));
-  for (size_t i = asked; i < cdn->Requests().size(); ++i) {
-    const auto& t = cdn->Requests()[i].target;
+  const auto requests = cdn->Requests();
+  for (size_t i = asked; i < requests.size(); ++i) {
+    const auto& t = requests[i].target;
     if (t.find("newupdateso/") != std::string::npos) { EXPECT_NE(t.find("patchsoversion.txt"), std::string::npos) << t; }
   }
 }
