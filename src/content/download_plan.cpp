@@ -265,25 +265,34 @@ void UpdateManager::CheckDownloadFullPack() {
   _localResList.push_back(VersionInfoFileName);
 }
 
-void UpdateManager::CheckDownloadFiles() {
-  _updateResList.clear();
-  if (GameSetting::isFullPack) CheckDownloadFullPack();
-  for (const auto& path : _localResList) {
-    const AssetInfoRef* server = _serverAssetInfoDic.Find(path);
-    if (!server) {
+UpdateManager::Comparison UpdateManager::CompareAssetLists(const std::vector<std::string>& candidates,
+                                                           const AssetInfoTable& local, const AssetInfoTable& server) {
+  Comparison out;
+  for (const auto& path : candidates) {
+    const AssetInfoRef* s = server.Find(path);
+    if (!s) {
       engine::Log::Info("远程服务器md5文件中不存在此文件：" + path);
       continue;
     }
-    const AssetInfoRef* local = _localAssetInfoDic.Find(path);
-    if (local && local->Md5 == server->Md5 && local->Size == server->Size) continue;
+    const AssetInfoRef* l = local.Find(path);
+    if (l && l->Md5 == s->Md5 && l->Size == s->Size) continue;
     // An entry whose size or MD5 cannot be right could never pass the download test.
-    if (!WellFormed(server->Size, server->Md5)) {
+    if (!WellFormed(s->Size, s->Md5)) {
       engine::Log::Error("server list entry skipped, size or MD5 not well-formed: " + path);
       continue;
     }
-    _updateResList.push_back(server->ToInfo());
-    _updateCountSize += std::stoll(std::string(server->Size));
+    out.updates.push_back(s->ToInfo());
+    out.totalSize += std::stoll(std::string(s->Size));
   }
+  return out;
+}
+
+void UpdateManager::CheckDownloadFiles() {
+  _updateResList.clear();
+  if (GameSetting::isFullPack) CheckDownloadFullPack();
+  auto comparison = CompareAssetLists(_localResList, _localAssetInfoDic, _serverAssetInfoDic);
+  _updateResList = std::move(comparison.updates);
+  _updateCountSize += comparison.totalSize;
   _updateResCount = static_cast<int>(_updateResList.size());
   RaiseProgress();
   std::vector<std::string> deleteResList;

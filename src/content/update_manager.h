@@ -135,6 +135,14 @@ class UpdateManager : public engine::Component {
     std::vector<bool> presentOnly;
   };
   static PackListPlan CollectPackLists(const std::string& packInfo, int level);
+  // The comparison of the candidates against the two tables: the server entries to download and
+  // their byte total.
+  struct Comparison {
+    std::vector<AssetUpdateInfo> updates;
+    int64_t totalSize = 0;
+  };
+  static Comparison CompareAssetLists(const std::vector<std::string>& candidates, const AssetInfoTable& local,
+                                      const AssetInfoTable& server);
 
   // The download run.
   void StartUpdate();
