@@ -35,6 +35,8 @@ void BM_ParseAssetList(benchmark::State& state) {
   const std::string& text = List50k();
   for (auto _ : state) {
     auto table = VOVudu::Update::ParseAssetList(text);
+    // A reader that gave up early would look fast.
+    if (table.size() != 50000) state.SkipWithError("the list did not read whole");
     benchmark::DoNotOptimize(table.size());
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
@@ -42,6 +44,8 @@ void BM_ParseAssetList(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseAssetList)->Unit(benchmark::kMillisecond);
 
+// The yardstick: the same bytes, copied to padded memory and parsed by a reused parser, as the reader
+// does with its own.
 void BM_SimdjsonParseOnly(benchmark::State& state) {
   const std::string& text = List50k();
   simdjson::dom::parser parser;

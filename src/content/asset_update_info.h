@@ -32,7 +32,8 @@ struct AssetInfoRef {
 };
 
 // Path to entry. Enumerates in insertion order, which is the order the list writers use. The texts
-// live in one growing arena and the index is open-addressed: lists are read often and are large.
+// live in one growing arena (a table read from a list also keeps the list text and views most of its
+// texts there) and the index is open-addressed: lists are read often and are large.
 class AssetInfoTable {
  public:
   AssetInfoTable() = default;
@@ -57,6 +58,15 @@ class AssetInfoTable {
   auto end() const { return entries_.end(); }
 
  private:
+  // The list reader: it hashes an entry and fetches its slot a few entries ahead of adding it, and
+  // keeps the list text so that texts without escapes are viewed in place rather than copied.
+  struct Reader;
+  friend AssetInfoTable ParseAssetList(std::string_view content, bool timingLine, bool errorsAsInfo);
+  static uint64_t Hash(std::string_view path);
+  void PrefetchSlot(uint64_t hash) const;
+  // Adds an entry whose texts the table already owns (stored, or inside a kept block).
+  bool AddOwned(std::string_view path, std::string_view size, std::string_view md5, uint64_t hash);
+  void Keep(std::unique_ptr<char[]> block) { kept_.push_back(std::move(block)); }
   size_t Slot(std::string_view path, uint64_t hash) const;
   void Rehash(size_t slots);
   std::string_view Store(std::string_view text);
@@ -66,6 +76,7 @@ class AssetInfoTable {
   // probe reads the entry only when the hashes agree.
   std::vector<uint64_t> slots_;
   std::vector<std::unique_ptr<char[]>> chunks_;
+  std::vector<std::unique_ptr<char[]>> kept_;
   size_t chunkLeft_ = 0;
   char* chunkAt_ = nullptr;
 };

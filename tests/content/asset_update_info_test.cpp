@@ -110,4 +110,53 @@ TEST(AssetUpdateInfo, TableSetReplacesInPlace) {
             R"([{"Path":"a","Size":"3","Md5":"w"},{"Path":"b","Size":"2","Md5":"y"},{"Path":"c","Size":"4","Md5":"v"}])");
 }
 
+// The reader takes lists as this program writes them straight from the text and hands anything else
+// to the checked reading; both must agree on what a text gives.
+TEST(AssetUpdateInfo, UnusualButValidListsReadLikePlainOnes) {
+  struct Row {
+    const char* text;
+    const char* kept;  // the table as the writer prints it
+    int errors;
+  } rows[] = {
+      {" [ {\"Path\" : \"d/a.ab\" ,\n\"Size\":\"1\"\t, \"Md5\":\"m\" } ]\n", R"([{"Path":"d/a.ab","Size":"1","Md5":"m"}])", 0},
+      {R"([{"Path":"d\/a.ab","Size":"\u0031","Md5":"m"}])", R"([{"Path":"d/a.ab","Size":"1","Md5":"m"}])", 0},
+      {R"([{"Path":"\u754c/\u56fe.ab","Size":"1","Md5":"m"}])", R"([{"Path":"界/图.ab","Size":"1","Md5":"m"}])", 0},
+      {R"([{"P\u0061th":"a","Md5":"m"}])", R"([{"Path":"a","Size":"","Md5":"m"}])", 0},
+      {R"([{"Path":"a","Path":"b","Size":"1"}])", R"([{"Path":"b","Size":"1","Md5":""}])", 0},
+      {R"([{"Md5":"m","Path":"a","Other":{"x":[null,true,1.5]}}])", R"([{"Path":"a","Size":"","Md5":"m"}])", 0},
+      {R"([{"Path":"a\\b"},{"Path":"c"}])", R"([{"Path":"c","Size":"","Md5":""}])", 1},  // unsafe once unescaped
+      {R"([{"Path":"a"}] x)", "[]", 1},
+      {R"([{"Path":"a"}]])", "[]", 1},
+      {R"([{"Path":"a":"b","Size":"1"}])", "[]", 1},
+      {R"([{"Path":"a","Size":"1",}])", "[]", 1},
+      {R"([{"Path":"a"} {"Path":"b"}])", "[]", 1},
+      {R"([{"Path":"a","Other":tru}])", "[]", 1},
+      {R"([{"Path":"a\q"}])", "[]", 1},
+      {"[{\"Path\":\"a\x01\"}]", "[]", 1},
+      {"[{\"Path\":\"a\xff\"}]", "[]", 1},
+  };
+  for (const auto& r : rows) {
+    LogLines log;
+    auto t = ParseAssetList(r.text);
+    EXPECT_EQ(SerializeAssetList(t), r.kept) << r.text;
+    EXPECT_EQ(log.Count(engine::LogType::Error, ""), r.errors) << r.text;
+  }
+}
+
+TEST(AssetUpdateInfo, ATableOutlivesTheTextItWasReadFrom) {
+  AssetInfoTable moved;
+  {
+    std::string text = R"([{"Path":"a/b.ab","Size":"12","Md5":"0123456789abcdef0123456789abcdef"},{"Path":"c\/d","Size":"3","Md5":"x"}])";
+    AssetInfoTable read = ParseAssetList(text, false);
+    text.assign(text.size(), '#');
+    moved = std::move(read);
+  }
+  AssetInfoTable copy = moved;
+  moved.Set({"a/b.ab", "13", "y"});
+  EXPECT_EQ(SerializeAssetList(moved), R"([{"Path":"a/b.ab","Size":"13","Md5":"y"},{"Path":"c/d","Size":"3","Md5":"x"}])");
+  EXPECT_EQ(SerializeAssetList(copy),
+            R"([{"Path":"a/b.ab","Size":"12","Md5":"0123456789abcdef0123456789abcdef"},{"Path":"c/d","Size":"3","Md5":"x"}])");
+  EXPECT_EQ(copy.Find("c/d")->Md5, "x");
+}
+
 }  // namespace
