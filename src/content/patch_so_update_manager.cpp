@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 
@@ -53,15 +51,6 @@ int64_t SizeOf(const std::string& text) {
   int64_t v = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
   return ec == std::errc() && end == text.data() + text.size() ? v : 0;
-}
-
-std::string LocalTimeStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  char buf[16];
-  std::strftime(buf, sizeof buf, "%Y%m%d%H%M%S", &tm);
-  return buf;
 }
 
 bool Exists(const std::string& path) {
@@ -147,7 +136,7 @@ engine::Routine PatchSOUpdateManager::GetServerPatchSoVersion() {
   }
   const UpdateManager* u = updater();
   const std::string url = (u ? u->serverResRootPath() : "") + _updateSoCdnRootPath + "patchsoversion.txt" + "?" +
-                          LocalTimeStamp();
+                          UpdateManager::LocalTimeStamp();
   auto request = engine::WebRequest::Get(url);
   co_await request->SendWebRequest();
   if (request->isNetworkError()) {
