@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/log_lines.h"
+#include "support/log_capture.h"
 
 using namespace VOVudu::Update;
-using qrva::test::LogLines;
+using qrva::test::LogCapture;
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST(AssetUpdateInfo, WritesTheListWithoutSpacesInMemberOrder) {
 TEST(AssetUpdateInfo, ReadsWhatItWritesInOrder) {
   AssetInfoTable t;
   for (int i = 0; i < 50; ++i) t.Add({"dir/" + std::to_string(49 - i) + ".ab", std::to_string(i), std::string(32, 'a')});
-  LogLines log;
+  LogCapture log;
   AssetInfoTable back = ParseAssetList(SerializeAssetList(t));
   ASSERT_EQ(back.size(), t.size());
   auto a = t.begin();
@@ -35,7 +35,7 @@ TEST(AssetUpdateInfo, ReadsWhatItWritesInOrder) {
 }
 
 TEST(AssetUpdateInfo, FirstOfARepeatedPathWinsAndIsLogged) {
-  LogLines log;
+  LogCapture log;
   auto t = ParseAssetList(R"([{"Path":"a","Size":"1","Md5":"x"},{"Path":"a","Size":"2","Md5":"y"},{"Path":"b","Size":"3","Md5":"z"}])");
   ASSERT_EQ(t.size(), 2u);
   EXPECT_EQ(t.Find("a")->Size, "1");
@@ -43,7 +43,7 @@ TEST(AssetUpdateInfo, FirstOfARepeatedPathWinsAndIsLogged) {
 }
 
 TEST(AssetUpdateInfo, RefusesANumericSizeKeepingWhatCameBefore) {
-  LogLines log;
+  LogCapture log;
   auto t = ParseAssetList(R"([{"Path":"a","Size":"1","Md5":"x"},{"Path":"b","Size":2,"Md5":"y"},{"Path":"c","Size":"3","Md5":"z"}])");
   EXPECT_EQ(t.size(), 1u);
   EXPECT_TRUE(t.contains("a"));
@@ -68,7 +68,7 @@ TEST(AssetUpdateInfo, TextsThatAreNotAListGiveAnEmptyOrPartialTable) {
       {"[{\"Path\":\"a\",\"Extra\":[1,2]}]", 1, 0},
   };
   for (const auto& r : rows) {
-    LogLines log;
+    LogCapture log;
     auto t = ParseAssetList(r.text);
     EXPECT_EQ(t.size(), r.entries) << r.text;
     EXPECT_EQ(log.Count(engine::LogType::Error, ""), r.errors) << r.text;
@@ -78,20 +78,20 @@ TEST(AssetUpdateInfo, TextsThatAreNotAListGiveAnEmptyOrPartialTable) {
 TEST(AssetUpdateInfo, EntriesWithUnsafePathsAreSkipped) {
   const char* bad[] = {"../x", "/abs", "a//b", "a/./b", "a/..", "a\\b", "a/", ".", ""};
   for (const char* p : bad) {
-    LogLines log;
+    LogCapture log;
     std::string text = "[{\"Path\":" + nlohmann::json(p).dump() + R"(,"Size":"1","Md5":"m"},{"Path":"ok/x.ab","Size":"1","Md5":"m"}])";
     auto t = ParseAssetList(text);
     EXPECT_EQ(t.size(), 1u) << p;
     EXPECT_TRUE(t.contains("ok/x.ab")) << p;
     EXPECT_EQ(log.Count(engine::LogType::Error, "unsafe path"), 1) << p;
   }
-  LogLines log;
+  LogCapture log;
   auto t = ParseAssetList(std::string("[{\"Path\":\"a\\u0000b\"}]"));
   EXPECT_TRUE(t.empty());
 }
 
 TEST(AssetUpdateInfo, ReadErrorsCanBeOrdinaryLines) {
-  LogLines log;
+  LogCapture log;
   auto t = ParseAssetList("[1]", false, true);
   EXPECT_TRUE(t.empty());
   EXPECT_EQ(log.Count(engine::LogType::Error, ""), 0);

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/log_lines.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 using Assets::Plugins::Code::FileUtils;
@@ -53,7 +53,7 @@ TEST(FileUtils, AFailedWriteLeavesTheOldTargetAndLogs) {
   auto target = dir.Write("x.json", "old").string();
   // The temporary file's place is taken by a folder, so the write cannot start.
   std::filesystem::create_directories(FileUtils::TempPath(target) + "/blocker");
-  qrva::test::LogLines log;
+  qrva::test::LogCapture log;
   EXPECT_FALSE(FileUtils::WriteFile(target, std::string_view("new")));
   EXPECT_EQ(TempDir::Read(target), "old");
   EXPECT_EQ(log.Count("FileUtils.WriteFile is Error : "), 1);

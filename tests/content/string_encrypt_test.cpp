@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/content_settings.h"
-#include "support/log_lines.h"
+#include "support/log_capture.h"
 
 using Assets::Plugins::Scripts::StringEncrypt;
 using VOVudu::Update::ContentSettings;
@@ -26,7 +26,7 @@ TEST_F(StringEncryptTest, AlphabetIsEachDigitAndLetterOnce) {
 }
 
 TEST_F(StringEncryptTest, ScrambleShiftsAlphabetCharactersByTheKey) {
-  qrva::test::LogLines log;
+  qrva::test::LogCapture log;
   // Upper-case key letters stand for position 0; "/", "_", "." and upper-case word letters are copied
   // but still use up their position.
   EXPECT_EQ(StringEncrypt::Encrypt("ui/main_a.x", "k3Y"), "mn/1cib_a.3.assetbundle");
@@ -38,7 +38,7 @@ TEST_F(StringEncryptTest, ScrambleShiftsAlphabetCharactersByTheKey) {
 }
 
 TEST_F(StringEncryptTest, EmptyKeyAndEmptyWord) {
-  qrva::test::LogLines log;
+  qrva::test::LogCapture log;
   EXPECT_EQ(StringEncrypt::Encrypt("name", ""), "name");
   EXPECT_EQ(StringEncrypt::Encrypt("name", "", ".ab"), "name.ab");
   EXPECT_EQ(StringEncrypt::Encrypt("name", "", ""), "name");
@@ -92,7 +92,7 @@ TEST_F(StringEncryptTest, NameMapWinsOnlyWhileSwitchedOn) {
     return R"([{"fileName":"ui/a","realName":"q9/zz.bin","x":1},{"fileName":"ui/a","realName":"second"},)"
            R"({"fileName":"ui/bad","realName":"../out"},{"fileName":"ui/b"}])";
   };
-  qrva::test::LogLines log;
+  qrva::test::LogCapture log;
   EXPECT_EQ(StringEncrypt::Encrypt("ui/a", "ab"), StringEncrypt::Encrypt("ui/a", "ab", ".assetbundle"));
   EXPECT_EQ(reads, 0);
   ContentSettings::isUseRandomWord = true;

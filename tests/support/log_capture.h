@@ -1,4 +1,5 @@
-// Collects every engine log line written while it lives (and keeps them off standard error).
+// Collects every engine log line (any thread) written while it lives, and keeps them off standard
+// error. Tests create one on the stack around the code whose log they check.
 #pragma once
 
 #include <mutex>
@@ -26,6 +27,10 @@ class LogCapture {
   bool Contains(const std::string& text) const;
   // Whether some line is exactly the text.
   bool Has(const std::string& line) const;
+  // How many lines contain the text (of that type only, in the second form).
+  int Count(const std::string& text) const;
+  int Count(engine::LogType type, const std::string& text) const;
+  void Clear();
 
  private:
   mutable std::mutex mutex_;
