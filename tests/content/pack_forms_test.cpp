@@ -1,7 +1,6 @@
 // Every content form qrva-pack writes, read back by the client's own readers.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 
 #include "content/asset_bundle_manager.h"
@@ -14,6 +13,7 @@
 #include "engine/asset_bundle.h"
 #include "engine/package.h"
 #include "support/engine_test.h"
+#include "support/pack_tool.h"
 #include "support/package_builder.h"
 #include "support/temp_dir.h"
 
@@ -23,25 +23,8 @@ using namespace VOVudu::Update;
 using VOVudu::Manager::AssetBundleManager;
 namespace fs = std::filesystem;
 
-struct Ran {
-  int status = -1;
-  std::string output;
-};
-
-Ran Pack(const std::string& args) {
-  std::string cmd = std::string(QRVA_BINARY_DIR) + "/qrva-pack " + args + " 2>&1";
-  Ran r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof(buf), p)) > 0) r.output.append(buf, n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
-
-std::string Q(const fs::path& p) { return "'" + p.string() + "'"; }
+using qrva::test::Quoted;
+using qrva::test::RunPack;
 
 struct PackForms : qrva::test::EngineTest {
   qrva::test::TempDir dir;
@@ -54,9 +37,9 @@ struct PackForms : qrva::test::EngineTest {
     // A content folder: two bundles (one of them the Lua bundle) and a version record.
     dir.Write("lua/Main.lua", "print(1)");
     dir.Write("ui.txt", "panel text");
-    ASSERT_EQ(Pack("lua " + Q(dir / "lua") + " --no-binding -o " + Q(dir / "content/luascript.assetbundle")).status, 0);
-    ASSERT_EQ(Pack("bundle --text panel=" + Q(dir / "ui.txt") + " -o " + Q(dir / "content/ui/main.assetbundle")).status, 0);
-    ASSERT_EQ(Pack("version --code 1.0.3.25 --packs '1-15;16-39' -o " + Q(dir / "content/version/VersionInfo.json")).status, 0);
+    ASSERT_EQ(RunPack("lua " + Quoted(dir / "lua") + " --no-binding -o " + Quoted(dir / "content/luascript.assetbundle")).status, 0);
+    ASSERT_EQ(RunPack("bundle --text panel=" + Quoted(dir / "ui.txt") + " -o " + Quoted(dir / "content/ui/main.assetbundle")).status, 0);
+    ASSERT_EQ(RunPack("version --code 1.0.3.25 --packs '1-15;16-39' -o " + Quoted(dir / "content/version/VersionInfo.json")).status, 0);
   }
   void TearDown() override {
     engine::AssetBundle::UnloadAllAssetBundles(true);
@@ -99,24 +82,24 @@ struct PackForms : qrva::test::EngineTest {
 };
 
 TEST_F(PackForms, AssetListAndVersionRecord) {
-  auto printed = Pack("assetlist " + Q(dir / "content"));
+  auto printed = RunPack("assetlist " + Quoted(dir / "content"));
   ASSERT_EQ(printed.status, 0) << printed.output;
   auto list = ParseAssetList(printed.output);
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(SerializeAssetList(list), printed.output);  // byte for byte the client's own form
   for (const auto& e : list) EXPECT_TRUE(UpdateManager::CheckDataValid(e.ToInfo(), (dir / "content" / std::string(e.Path)).string())) << e.Path;
 
-  ASSERT_EQ(Pack("assetlist " + Q(dir / "content") + " --exclude version/VersionInfo.json -o " + Q(dir / "list.json")).status, 0);
+  ASSERT_EQ(RunPack("assetlist " + Quoted(dir / "content") + " --exclude version/VersionInfo.json -o " + Quoted(dir / "list.json")).status, 0);
   EXPECT_EQ(ParseAssetList(qrva::test::TempDir::Read(dir / "list.json")).size(), 2u);
 
   auto record = VersionInfo::Parse(qrva::test::TempDir::Read(dir / "content/version/VersionInfo.json"));
   ASSERT_TRUE(record);
   EXPECT_EQ(*record, (VersionInfo{"1.0.3.25", "1-15;16-39"}));
-  EXPECT_NE(Pack("version --code 1.x --packs 1-2 -o " + Q(dir / "v.json")).status, 0);
+  EXPECT_NE(RunPack("version --code 1.x --packs 1-2 -o " + Quoted(dir / "v.json")).status, 0);
 }
 
 TEST_F(PackForms, PlainPackagedFolder) {
-  ASSERT_EQ(Pack("packaged " + Q(dir / "content") + " -o " + Q(dir / "packaged")).status, 0);
+  ASSERT_EQ(RunPack("packaged " + Quoted(dir / "content") + " -o " + Quoted(dir / "packaged")).status, 0);
   EXPECT_TRUE(fs::exists(dir / "packaged/ui/main.assetbundle"));
   MakePackage(dir / "packaged");
   EXPECT_EQ(PanelText(), "panel text");
@@ -124,7 +107,7 @@ TEST_F(PackForms, PlainPackagedFolder) {
 }
 
 TEST_F(PackForms, ScrambledNamesAndShiftedBytes) {
-  ASSERT_EQ(Pack("packaged " + Q(dir / "content") + " -o " + Q(dir / "packaged") + " --key k3y9ab12 --offset 77").status, 0);
+  ASSERT_EQ(RunPack("packaged " + Quoted(dir / "content") + " -o " + Quoted(dir / "packaged") + " --key k3y9ab12 --offset 77").status, 0);
   EXPECT_FALSE(fs::exists(dir / "packaged/ui/main.assetbundle"));
   EXPECT_TRUE(fs::exists(dir / "packaged/version/VersionInfo.json"));  // version files stay as they are
   MakePackage(dir / "packaged");
@@ -140,7 +123,7 @@ TEST_F(PackForms, ScrambledNamesAndShiftedBytes) {
 }
 
 TEST_F(PackForms, ScrambledNamesOnly) {
-  ASSERT_EQ(Pack("packaged " + Q(dir / "content") + " -o " + Q(dir / "packaged") + " --key Zq81").status, 0);
+  ASSERT_EQ(RunPack("packaged " + Quoted(dir / "content") + " -o " + Quoted(dir / "packaged") + " --key Zq81").status, 0);
   MakePackage(dir / "packaged");
   GameSetting::assetNameKey = "Zq81";
   EXPECT_EQ(PanelText(), "panel text");
@@ -148,8 +131,8 @@ TEST_F(PackForms, ScrambledNamesOnly) {
 }
 
 TEST_F(PackForms, NameMap) {
-  ASSERT_EQ(Pack("packaged " + Q(dir / "content") + " -o " + Q(dir / "packaged") + " --key k3y9ab12 --offset 3 --name-map " +
-                 Q(dir / "map.json")).status,
+  ASSERT_EQ(RunPack("packaged " + Quoted(dir / "content") + " -o " + Quoted(dir / "packaged") + " --key k3y9ab12 --offset 3 --name-map " +
+                 Quoted(dir / "map.json")).status,
             0);
   MakePackage(dir / "packaged", {{"assets/Resources/fileNameToConfuseFile.json", qrva::test::TempDir::Read(dir / "map.json")}});
   GameSetting::assetNameKey = "k3y9ab12";
@@ -161,9 +144,9 @@ TEST_F(PackForms, NameMap) {
 }
 
 TEST_F(PackForms, RefusesBadOptions) {
-  EXPECT_NE(Pack("packaged " + Q(dir / "content") + " -o " + Q(dir / "p") + " --key a-b").status, 0);
-  EXPECT_NE(Pack("packaged " + Q(dir / "content") + " -o " + Q(dir / "p") + " --offset 300").status, 0);
-  EXPECT_NE(Pack("packaged " + Q(dir / "content") + " -o " + Q(dir / "p") + " --name-map " + Q(dir / "m.json")).status, 0);
+  EXPECT_NE(RunPack("packaged " + Quoted(dir / "content") + " -o " + Quoted(dir / "p") + " --key a-b").status, 0);
+  EXPECT_NE(RunPack("packaged " + Quoted(dir / "content") + " -o " + Quoted(dir / "p") + " --offset 300").status, 0);
+  EXPECT_NE(RunPack("packaged " + Quoted(dir / "content") + " -o " + Quoted(dir / "p") + " --name-map " + Quoted(dir / "m.json")).status, 0);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // qrva-pack, run as the built program; what it writes is read back through the engine's readers.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 
 #include "engine/asset_bundle.h"
 #include "engine/package.h"
 #include "support/engine_test.h"
+#include "support/pack_tool.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -16,25 +16,8 @@ using engine::TextAsset;
 using qrva::test::TempDir;
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int status = -1;
-  std::string output;
-};
-
-RunResult Pack(const std::string& args) {
-  std::string cmd = std::string(QRVA_BINARY_DIR) + "/qrva-pack " + args + " 2>&1";
-  RunResult r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof(buf), p)) > 0) r.output.append(buf, n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
-
-std::string Q(const fs::path& p) { return "'" + p.string() + "'"; }
+using qrva::test::Quoted;
+using qrva::test::RunPack;
 
 class PackTest : public qrva::test::EngineTest {
  protected:
@@ -53,7 +36,7 @@ TEST_F(PackTest, LuaBundleNamesModulesByTheModuleRule) {
   dir.Write("binding/tolua.lua", "-- binding start");
   dir.Write("binding/System/UpdateBeat.lua", "UpdateBeat = {}");
   auto out = dir / "out/luascript.assetbundle";
-  auto r = Pack("lua " + Q(dir / "game") + " --binding-dir " + Q(dir / "binding") + " -o " + Q(out));
+  auto r = RunPack("lua " + Quoted(dir / "game") + " --binding-dir " + Quoted(dir / "binding") + " -o " + Quoted(out));
   ASSERT_EQ(r.status, 0) << r.output;
 
   auto b = AssetBundle::LoadFromFile(out.string());
@@ -69,26 +52,26 @@ TEST_F(PackTest, LuaBundleNamesModulesByTheModuleRule) {
 
   // The same input gives the same bytes, so the bundle's MD5 in the asset lists stays put.
   auto again = dir / "again.assetbundle";
-  ASSERT_EQ(Pack("lua " + Q(dir / "game") + " --binding-dir " + Q(dir / "binding") + " -n luascript.assetbundle -o " +
-                 Q(again)).status,
+  ASSERT_EQ(RunPack("lua " + Quoted(dir / "game") + " --binding-dir " + Quoted(dir / "binding") + " -n luascript.assetbundle -o " +
+                 Quoted(again)).status,
             0);
   EXPECT_EQ(TempDir::Read(out), TempDir::Read(again));
 
   auto without = dir / "without.assetbundle";
-  ASSERT_EQ(Pack("lua " + Q(dir / "game") + " --no-binding -c lzma -o " + Q(without)).status, 0);
+  ASSERT_EQ(RunPack("lua " + Quoted(dir / "game") + " --no-binding -c lzma -o " + Quoted(without)).status, 0);
   auto w = AssetBundle::LoadFromFile(without.string());
   ASSERT_TRUE(w);
   EXPECT_EQ(w->compression(), engine::AssetBundleCompression::LZMA);
   EXPECT_EQ(w->GetAllAssetNames().size(), 3u);
 
   auto missingBinding = dir / "m.assetbundle";
-  EXPECT_EQ(Pack("lua " + Q(dir / "game") + " --binding-dir " + Q(dir / "none") + " -o " + Q(missingBinding)).status, 0);
+  EXPECT_EQ(RunPack("lua " + Quoted(dir / "game") + " --binding-dir " + Quoted(dir / "none") + " -o " + Quoted(missingBinding)).status, 0);
 }
 
 TEST_F(PackTest, LuaModulesThatCollideAreRefused) {
   dir.Write("game/Login.lua", "a");
   dir.Write("game/login.lua", "b");
-  auto r = Pack("lua " + Q(dir / "game") + " --no-binding -o " + Q(dir / "x.assetbundle"));
+  auto r = RunPack("lua " + Quoted(dir / "game") + " --no-binding -o " + Quoted(dir / "x.assetbundle"));
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.output.find("'login'"), std::string::npos) << r.output;
   EXPECT_FALSE(fs::exists(dir / "x.assetbundle"));
@@ -99,8 +82,8 @@ TEST_F(PackTest, BundleOfTextsAndTemplates) {
   dir.Write("in/Shop.json", R"({"name":"Shop"})");
   dir.Write("in/words.txt", "hello");
   auto out = dir / "ui.ab";
-  auto r = Pack("bundle -t template " + Q(dir / "in/LoginPanel.json") + " " + Q(dir / "in/Shop.json") + " --text words=" +
-                (dir / "in/words.txt").string() + " -c lz4 -o " + Q(out));
+  auto r = RunPack("bundle -t template " + Quoted(dir / "in/LoginPanel.json") + " " + Quoted(dir / "in/Shop.json") + " --text words=" +
+                (dir / "in/words.txt").string() + " -c lz4 -o " + Quoted(out));
   ASSERT_EQ(r.status, 0) << r.output;
   auto b = AssetBundle::LoadFromFile(out.string());
   ASSERT_TRUE(b);
@@ -112,14 +95,14 @@ TEST_F(PackTest, BundleOfTextsAndTemplates) {
   EXPECT_EQ(b->LoadAsset<TextAsset>("words")->text(), "hello");
 
   dir.Write("in/bad.json", "[1,2]");
-  EXPECT_EQ(Pack("bundle -t template " + Q(dir / "in/bad.json") + " -o " + Q(dir / "bad.ab")).status, 1);
-  EXPECT_EQ(Pack("bundle " + Q(dir / "in/none.txt") + " -o " + Q(dir / "none.ab")).status, 1);
-  EXPECT_EQ(Pack("bundle -c zip " + Q(dir / "in/words.txt") + " -o " + Q(dir / "z.ab")).status, 1);
+  EXPECT_EQ(RunPack("bundle -t template " + Quoted(dir / "in/bad.json") + " -o " + Quoted(dir / "bad.ab")).status, 1);
+  EXPECT_EQ(RunPack("bundle " + Quoted(dir / "in/none.txt") + " -o " + Quoted(dir / "none.ab")).status, 1);
+  EXPECT_EQ(RunPack("bundle -c zip " + Quoted(dir / "in/words.txt") + " -o " + Quoted(dir / "z.ab")).status, 1);
 }
 
 TEST_F(PackTest, ManifestBundleCarriesTheDependencies) {
   auto out = dir / "AssetBundles";
-  auto r = Pack("manifest ui.ab:common.ab,font.ab common.ab:shader.ab lone.ab -o " + Q(out));
+  auto r = RunPack("manifest ui.ab:common.ab,font.ab common.ab:shader.ab lone.ab -o " + Quoted(out));
   ASSERT_EQ(r.status, 0) << r.output;
   auto b = AssetBundle::LoadFromFile(out.string());
   ASSERT_TRUE(b);
@@ -130,7 +113,7 @@ TEST_F(PackTest, ManifestBundleCarriesTheDependencies) {
             (std::vector<std::string>{"common.ab", "font.ab", "lone.ab", "shader.ab", "ui.ab"}));
   EXPECT_EQ(m->GetAllDependencies("ui.ab"), (std::vector<std::string>{"common.ab", "shader.ab", "font.ab"}));
   EXPECT_TRUE(m->GetAllDependencies("lone.ab").empty());
-  EXPECT_EQ(Pack("manifest a.ab:a.ab -o " + Q(dir / "self")).status, 1);
+  EXPECT_EQ(RunPack("manifest a.ab:a.ab -o " + Quoted(dir / "self")).status, 1);
 }
 
 TEST_F(PackTest, PackageZipsAFolderReproducibly) {
@@ -138,7 +121,7 @@ TEST_F(PackTest, PackageZipsAFolderReproducibly) {
   dir.Write("app/assets/launchConfig.txt", "{}");
   dir.Write("app/assets/AssetBundles/Android/luascript.assetbundle", std::string(10000, 'L'));
   auto out = dir / "app.zip";
-  auto r = Pack("package " + Q(dir / "app") + " -o " + Q(out));
+  auto r = RunPack("package " + Quoted(dir / "app") + " -o " + Quoted(out));
   ASSERT_EQ(r.status, 0) << r.output;
   auto pkg = engine::Package::Open(out.string());
   ASSERT_TRUE(pkg);
@@ -151,11 +134,11 @@ TEST_F(PackTest, PackageZipsAFolderReproducibly) {
   // File times do not reach the archive.
   fs::last_write_time(dir / "app/assets/config.txt", fs::file_time_type::clock::now() - std::chrono::hours(48));
   auto again = dir / "again.zip";
-  ASSERT_EQ(Pack("package " + Q(dir / "app") + " -o " + Q(again)).status, 0);
+  ASSERT_EQ(RunPack("package " + Quoted(dir / "app") + " -o " + Quoted(again)).status, 0);
   EXPECT_EQ(TempDir::Read(out), TempDir::Read(again));
 
   fs::create_symlink("/etc/hostname", dir / "app/assets/link.txt");
-  r = Pack("package " + Q(dir / "app") + " -o " + Q(dir / "evil.zip"));
+  r = RunPack("package " + Quoted(dir / "app") + " -o " + Quoted(dir / "evil.zip"));
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.output.find("symlink"), std::string::npos) << r.output;
   EXPECT_FALSE(fs::exists(dir / "evil.zip"));
