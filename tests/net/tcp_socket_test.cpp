@@ -14,17 +14,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using qrva::test::GameServer;
-
-sockaddr_in Loopback(uint16_t port) {
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(port);
-  return a;
-}
+using qrva::test::LoopbackAddress;
 
 TcpSocket::ConnectResult Connect(TcpSocket& s, uint16_t port) {
-  sockaddr_in a = Loopback(port);
+  sockaddr_in a = LoopbackAddress(port);
   return s.ConnectWithin(reinterpret_cast<sockaddr*>(&a), sizeof a, 3000);
 }
 

@@ -15,20 +15,12 @@ namespace {
 
 [[noreturn]] void Fail(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
 
-sockaddr_in Loopback(uint16_t port) {
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(port);
-  return a;
-}
-
 int ListenOnLoopback(int backlog, uint16_t& port) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) Fail("socket");
   int one = 1;
   setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in a = Loopback(0);
+  sockaddr_in a = LoopbackAddress(0);
   if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) < 0) Fail("bind");
   if (::listen(fd, backlog) < 0) Fail("listen");
   socklen_t len = sizeof a;
@@ -49,6 +41,14 @@ void SendAll(int fd, std::string_view bytes) {
 }
 
 }  // namespace
+
+sockaddr_in LoopbackAddress(uint16_t port) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(port);
+  return a;
+}
 
 GameServer::GameServer() {
   listenFd_ = ListenOnLoopback(8, port_);
@@ -206,7 +206,7 @@ StalledListener::StalledListener() {
   // With a backlog of 0 the kernel queues one connection; once it is queued and never accepted,
   // further handshakes are dropped and the connecting side waits.
   listenFd_ = ListenOnLoopback(0, port_);
-  sockaddr_in a = Loopback(port_);
+  sockaddr_in a = LoopbackAddress(port_);
   for (int i = 0; i < 2; ++i) {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) Fail("socket");

@@ -3,6 +3,8 @@
 // closes in order or abortively. Runs its own thread; every wait is bounded.
 #pragma once
 
+#include <netinet/in.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -15,6 +17,9 @@
 namespace qrva::test {
 
 using namespace std::chrono_literals;
+
+// The IPv4 address 127.0.0.1:port.
+sockaddr_in LoopbackAddress(uint16_t port);
 
 class GameServer {
  public:
