@@ -5,31 +5,18 @@
 #include "content/update_panel.h"
 #include "engine/transform.h"
 #include "engine/ui/ui_types.h"
-#include "support/engine_test.h"
-#include "support/startup_package.h"
+#include "support/panel_test.h"
 
 namespace {
 
 using VOVudu::Update::AlertPanel;
 using VOVudu::Update::UpdatePanel;
 
-class AlertPanelThreaded : public qrva::test::EngineTest {
+class AlertPanelThreaded : public qrva::test::PanelTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    engine::RegisterUiTypes();
-    UpdatePanel::ClearTemplate();
-    package.Install();
-    engine::GameObject::Create("Top");
-  }
-  void TearDown() override {
-    UpdatePanel::ClearTemplate();
-    EngineTest::TearDown();
-  }
   static std::string LabelOf(engine::Button* b) {
     return b->transform()->Find("Label")->gameObject()->GetComponent<engine::Text>()->text;
   }
-  qrva::test::StartupPackage package;
 };
 
 TEST_F(AlertPanelThreaded, WithoutTheLoadingViewOnlyAnErrorLine) {

@@ -8,8 +8,7 @@
 #include "content/alert_panel.h"
 #include "content/update_panel.h"
 #include "engine/ui/ui_types.h"
-#include "support/engine_test.h"
-#include "support/startup_package.h"
+#include "support/panel_test.h"
 
 namespace {
 
@@ -18,20 +17,15 @@ using VOVudu::Update::UpdatePanel;
 using VOVudu::Update::UpdatePanelTerminal;
 
 // The loading view's picture is read on a worker thread, hence the suite name.
-class UpdatePanelTerminalThreaded : public qrva::test::EngineTest {
+class UpdatePanelTerminalThreaded : public qrva::test::PanelTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    engine::RegisterUiTypes();
-    UpdatePanel::ClearTemplate();
-    package.Install();
-    engine::GameObject::Create("Top");
+    PanelTest::SetUp();
     out = std::tmpfile();
   }
   void TearDown() override {
     std::fclose(out);
-    UpdatePanel::ClearTemplate();
-    EngineTest::TearDown();
+    PanelTest::TearDown();
   }
   std::string Printed() {
     std::fflush(out);
@@ -42,7 +36,6 @@ class UpdatePanelTerminalThreaded : public qrva::test::EngineTest {
     while ((n = std::fread(buf, 1, sizeof buf, out)) > 0) s.append(buf, n);
     return s;
   }
-  qrva::test::StartupPackage package;
   std::FILE* out = nullptr;
 };
 
