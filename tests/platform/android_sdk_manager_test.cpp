@@ -13,6 +13,22 @@ using qrva::test::SdkFixture;
 
 using AndroidSdkManagerTest = SdkFixture;
 
+// An operation and the one Java call (as the journal describes it) it must make.
+struct JavaCallRow {
+  std::function<void()> op;
+  std::string call;
+};
+
+void ExpectEachMakesOneJavaCall(const std::vector<JavaCallRow>& rows) {
+  for (const auto& row : rows) {
+    device::JavaRuntime::ClearJournal();
+    row.op();
+    auto journal = device::JavaRuntime::Journal();
+    ASSERT_EQ(journal.size(), 1u) << row.call;
+    EXPECT_EQ(journal[0].Describe(), row.call);
+  }
+}
+
 TEST_F(AndroidSdkManagerTest, CreationMakesItTheInstance) {
   EXPECT_EQ(PlatformSdkManager::getInstance(), manager);
   EXPECT_FALSE(manager->jo.IsNull());
@@ -23,11 +39,7 @@ TEST_F(AndroidSdkManagerTest, CreationMakesItTheInstance) {
 TEST_F(AndroidSdkManagerTest, DeviceOperationsCallTheActivityMethodsByName) {
   const std::string act = "com.qrva.engine.PlayerActivity#";
   const std::string self = "com.qrva.engine.PlayerActivity@object";
-  struct Row {
-    std::function<void()> op;
-    std::string call;
-  };
-  std::vector<Row> rows = {
+  std::vector<JavaCallRow> rows = {
       {[&] { manager->InstallAPK("file:///sdcard/a.apk"); }, act + "InstallAPK(\"file:///sdcard/a.apk\")"},
       {[&] { manager->UpdatePower(); }, act + "GetBattteryValue()"},
       {[&] { manager->RestartAPK(); }, act + "RestartAPK()"},
@@ -43,22 +55,12 @@ TEST_F(AndroidSdkManagerTest, DeviceOperationsCallTheActivityMethodsByName) {
       {[&] { manager->IsVivoFold(); }, act + "isVivoFold()"},
       {[&] { manager->IsXiaomiFold(); }, act + "isXiaomiFold()"},
   };
-  for (const auto& row : rows) {
-    device::JavaRuntime::ClearJournal();
-    row.op();
-    auto journal = device::JavaRuntime::Journal();
-    ASSERT_EQ(journal.size(), 1u) << row.call;
-    EXPECT_EQ(journal[0].Describe(), row.call);
-  }
+  ExpectEachMakesOneJavaCall(rows);
 }
 
 TEST_F(AndroidSdkManagerTest, KeyboardOperationsCallTheFourteenPluginStatics) {
   const std::string kb = "com.vorel.keyboard.AndroidKeyboard.";
-  struct Row {
-    std::function<void()> op;
-    std::string call;
-  };
-  std::vector<Row> rows = {
+  std::vector<JavaCallRow> rows = {
       {[&] { manager->KeyBoard_Open("hi"); }, kb + "open(\"hi\")"},
       {[&] { manager->KeyBoard_Close(); }, kb + "close()"},
       {[&] { manager->KeyBoard_Cancel(); }, kb + "cancel()"},
@@ -74,13 +76,7 @@ TEST_F(AndroidSdkManagerTest, KeyboardOperationsCallTheFourteenPluginStatics) {
       {[&] { manager->KeyBoard_clearTouchPosition(); }, kb + "clearTouchPosition()"},
       {[&] { manager->KeyBoard_setEditIndex(3); }, kb + "updateEditIndex(3)"},
   };
-  for (const auto& row : rows) {
-    device::JavaRuntime::ClearJournal();
-    row.op();
-    auto journal = device::JavaRuntime::Journal();
-    ASSERT_EQ(journal.size(), 1u) << row.call;
-    EXPECT_EQ(journal[0].Describe(), row.call);
-  }
+  ExpectEachMakesOneJavaCall(rows);
 }
 
 TEST_F(AndroidSdkManagerTest, KeyboardStateRoundTrip) {
