@@ -136,7 +136,7 @@ TEST(AssetUpdateInfo, UnusualButValidListsReadLikePlainOnes) {
       {"[{\"Path\":\"a\xff\"}]", "[]", 1},
   };
   for (const auto& r : rows) {
-    LogLines log;
+    LogCapture log;
     auto t = ParseAssetList(r.text);
     EXPECT_EQ(SerializeAssetList(t), r.kept) << r.text;
     EXPECT_EQ(log.Count(engine::LogType::Error, ""), r.errors) << r.text;
