@@ -32,14 +32,7 @@ void AddClassType(ClassInfo* info) {
 
 // ---------------------------------------------------------------------------------------------
 // Boxes.
-Box* ToBox(lua_State* L, int idx) {
-  // Only userdata have an address; light userdata have length 0.
-  auto* b = static_cast<Box*>(lua_touserdata(L, idx));
-  if (!b || lua_objlen(L, idx) != sizeof(Box)) return nullptr;
-  return b->magic == kBoxMagic ? b : nullptr;
-}
-
-void* BoxCast(const Box* box, const ClassInfo* target) {
+void* BoxCastChain(const Box* box, const ClassInfo* target) {
   if (box->cls && box->cls->engineObject) {
     auto obj = box->weak.lock();
     if (!obj || obj->IsDestroyed()) return nullptr;
@@ -242,9 +235,15 @@ namespace {
 int InstanceIndex(lua_State* L) {
   lua_pushvalue(L, 2);
   lua_rawget(L, lua_upvalueindex(1));
-  // Members are functions or light userdata (accessors); the accessor's result goes above it.
-  if (auto* a = static_cast<Accessor*>(lua_touserdata(L, -1))) return Guarded(L, a->name, [L, a] { return a->Get(L); });
-  if (!lua_isnil(L, -1)) return 1;
+  // Members are functions (methods: the hot path, one type test) or light userdata (accessors,
+  // whose result goes above it).
+  int type = lua_type(L, -1);
+  if (type == LUA_TFUNCTION) return 1;
+  if (type == LUA_TLIGHTUSERDATA) {
+    if (auto* a = static_cast<Accessor*>(lua_touserdata(L, -1))) return Guarded(L, a->name, [L, a] { return a->Get(L); });
+    return 1;
+  }
+  if (type != LUA_TNIL) return 1;
   lua_pop(L, 1);
   lua_pushvalue(L, 2);
   lua_gettable(L, lua_upvalueindex(2));

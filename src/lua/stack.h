@@ -59,11 +59,23 @@ struct Box {
   std::weak_ptr<engine::Object> weak;  // engine objects: read as null once destroyed
 };
 
-// The box at idx, or nullptr when the value is not one of ours.
-Box* ToBox(lua_State* L, int idx);
+// The box at idx, or nullptr when the value is not one of ours. Inline: every bound call reads
+// its receiver through it.
+inline Box* ToBox(lua_State* L, int idx) {
+  // Only userdata have an address; light userdata have length 0.
+  auto* b = static_cast<Box*>(lua_touserdata(L, idx));
+  if (!b || lua_objlen(L, idx) != sizeof(Box)) return nullptr;
+  return b->magic == kBoxMagic ? b : nullptr;
+}
+// BoxCast past its fast path: engine objects and base classes.
+void* BoxCastChain(const Box* box, const ClassInfo* target);
 // The pointer as `target` (walking the base chain), or nullptr when the box is not a target or
 // holds a destroyed engine object.
-void* BoxCast(const Box* box, const ClassInfo* target);
+inline void* BoxCast(const Box* box, const ClassInfo* target) {
+  // The common case, a program object of exactly the class asked for, needs no walk.
+  if (box->cls == target && !target->engineObject) return box->strong ? box->ptr : nullptr;
+  return BoxCastChain(box, target);
+}
 bool BoxIsNull(const Box* box);
 // The class behind a class table (what hostlib.typeof gives), or nullptr.
 const ClassInfo* ClassOfTypeObject(lua_State* L, int idx);
