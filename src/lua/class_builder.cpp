@@ -235,15 +235,10 @@ namespace {
 int InstanceIndex(lua_State* L) {
   lua_pushvalue(L, 2);
   lua_rawget(L, lua_upvalueindex(1));
-  // Members are functions (methods: the hot path, one type test) or light userdata (accessors,
-  // whose result goes above it).
-  int type = lua_type(L, -1);
-  if (type == LUA_TFUNCTION) return 1;
-  if (type == LUA_TLIGHTUSERDATA) {
-    if (auto* a = static_cast<Accessor*>(lua_touserdata(L, -1))) return Guarded(L, a->name, [L, a] { return a->Get(L); });
-    return 1;
-  }
-  if (type != LUA_TNIL) return 1;
+  // Members are functions or light userdata (accessors); the accessor's result goes above it.
+  // One API call tells an accessor (a property read, the costly path) from a method.
+  if (auto* a = static_cast<Accessor*>(lua_touserdata(L, -1))) return Guarded(L, a->name, [L, a] { return a->Get(L); });
+  if (!lua_isnil(L, -1)) return 1;
   lua_pop(L, 1);
   lua_pushvalue(L, 2);
   lua_gettable(L, lua_upvalueindex(2));
