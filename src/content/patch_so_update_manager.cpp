@@ -410,12 +410,7 @@ void PatchSOUpdateManager::Update() {
 }
 
 void PatchSOUpdateManager::UpdateAllAssetComplete() {
-  _isUpdate = false;
-  updateResList_.clear();
-  _updateCountSize = 0;
-  _updateCount = 0;
-  _downloadFinishResNumber = 0;
-  _downloadFinishSize = 0;
+  RemoveUpdater();
   ++runId_;
   if (_isError || !serverPatchSoVersionArray_) {
     EndUpdate(false);
