@@ -7,6 +7,9 @@ void RegisterEngineClasses(LuaState& s) {
   RegisterColliderClass(s);
   RegisterNavMeshClass(s);
   RegisterApplicationClass(s);
+  RegisterCameraAndInputClasses(s);
+  RegisterRectTransformClasses(s);
+  RegisterUiClasses(s);
 }
 
 }  // namespace lua

@@ -12,5 +12,8 @@ void RegisterGameObjectClasses(LuaState& s);
 void RegisterColliderClass(LuaState& s);
 void RegisterNavMeshClass(LuaState& s);
 void RegisterApplicationClass(LuaState& s);
+void RegisterCameraAndInputClasses(LuaState& s);
+void RegisterRectTransformClasses(LuaState& s);
+void RegisterUiClasses(LuaState& s);
 
 }  // namespace lua
