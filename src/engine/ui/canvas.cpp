@@ -35,6 +35,7 @@ void Canvas::AfterCopy(const CopyMap& map) { map.Remap(worldCamera); }
 
 Canvas* Canvas::rootCanvas() const {
   Canvas* root = const_cast<Canvas*>(this);
+  if (!transform()->parent()) return root;  // the common case, read on every move of the tree
   for (Transform* t = transform()->parent(); t; t = t->parent())
     if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) root = c;
   return root;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
@@ -170,12 +172,30 @@ std::shared_ptr<PointerEvent> EventSystem::Pointer(int id, bool& created) {
 // Hits.
 namespace {
 
-EventSystem::Area AreaOf(const RectTransform* rect) {
+// A transform's place in the world, carried down the walk so no matrix is built twice.
+struct Pose {
+  glm::mat4 toWorld{1};
+  glm::mat4 toLocal{1};
+  glm::quat rotation{1, 0, 0, 0};
+
+  static Pose Of(const Transform* t) { return {t->localToWorldMatrix(), t->worldToLocalMatrix(), t->rotation()}; }
+  Pose Child(const Transform* t) const {
+    glm::vec3 s = t->localScale();
+    glm::quat r = t->localRotation();
+    glm::vec3 inv;
+    for (int i = 0; i < 3; ++i) inv[i] = s[i] != 0 ? 1 / s[i] : 0;
+    glm::mat4 local = glm::translate(glm::mat4(1), t->localPosition()) * glm::mat4_cast(r) * glm::scale(glm::mat4(1), s);
+    glm::mat4 localInv = glm::scale(glm::mat4(1), inv) * glm::mat4_cast(glm::conjugate(r)) *
+                         glm::translate(glm::mat4(1), -t->localPosition());
+    return {toWorld * local, localInv * toLocal, rotation * r};
+  }
+};
+
+EventSystem::Area AreaOf(const RectTransform* rect, const Pose& pose) {
   EventSystem::Area a;
-  const Transform* t = rect->transform();
-  a.planePoint = t->position();
-  a.normal = t->rotation() * glm::vec3(0, 0, 1);
-  a.worldToLocal = t->worldToLocalMatrix();
+  a.planePoint = glm::vec3(pose.toWorld[3]);
+  a.normal = pose.rotation * glm::vec3(0, 0, 1);
+  a.worldToLocal = pose.toLocal;
   Rect r = rect->rect();
   a.xMin = r.xMin();
   a.yMin = r.yMin();
@@ -205,21 +225,27 @@ struct Walk {
   int sortingOrder;
   int& depth;
 
-  void Visit(GameObject* go, bool blocked, int mask) {
+  void Visit(GameObject* go, const Pose& pose, bool blocked, int mask) {
     if (!go->activeInHierarchy()) return;
-    for (auto* g : go->GetComponents<CanvasGroup>()) {
-      if (!g->isActiveAndEnabled()) continue;
-      if (g->ignoreParentGroups) blocked = false;
+    // One look at each component: groups, masks and graphics.
+    bool ignoreParents = false, blocks = false, masking = false;
+    graphics.clear();
+    for (auto& c : go->components()) {
+      Component* comp = c.get();
+      if (comp->IsDestroyed() || !comp->isActiveAndEnabled()) continue;
+      if (auto* g = dynamic_cast<Graphic*>(comp)) {
+        graphics.push_back(g);
+      } else if (auto* group = dynamic_cast<CanvasGroup*>(comp)) {
+        ignoreParents = ignoreParents || group->ignoreParentGroups;
+        blocks = blocks || !group->blocksRaycasts;
+      } else if (dynamic_cast<Mask*>(comp) || dynamic_cast<RectMask2D*>(comp)) {
+        masking = true;
+      }
     }
-    for (auto* g : go->GetComponents<CanvasGroup>())
-      if (g->isActiveAndEnabled() && !g->blocksRaycasts) blocked = true;
-    RectTransform* rect = go->transform()->rectTransform();
-    if (rect) {
-      bool masking = false;
-      for (auto& c : go->components())
-        if ((dynamic_cast<Mask*>(c.get()) || dynamic_cast<RectMask2D*>(c.get())) && c->isActiveAndEnabled()) masking = true;
-      for (auto* g : go->GetComponents<Graphic>()) {
-        if (!g->isActiveAndEnabled()) continue;
+    if (ignoreParents) blocked = false;
+    if (blocks) blocked = true;
+    if (RectTransform* rect = go->transform()->rectTransform()) {
+      for (Graphic* g : graphics) {
         int d = depth++;
         if (blocked || !g->raycastTarget) continue;
         EventSystem::Candidate c;
@@ -227,19 +253,21 @@ struct Walk {
         c.camera = camera;
         c.sortingOrder = sortingOrder;
         c.depth = d;
-        c.area = AreaOf(rect);
+        c.area = AreaOf(rect, pose);
         c.area.parentMask = mask;
         out.push_back(c);
       }
       if (masking) {
-        EventSystem::Area a = AreaOf(rect);
+        EventSystem::Area a = AreaOf(rect, pose);
         a.parentMask = mask;
         masks.push_back(a);
         mask = static_cast<int>(masks.size()) - 1;
       }
     }
-    for (Transform* child : go->transform()->children()) Visit(child->gameObject(), blocked, mask);
+    for (Transform* child : go->transform()->children())
+      Visit(child->gameObject(), pose.Child(child), blocked, mask);
   }
+  std::vector<Graphic*> graphics;
 };
 
 }  // namespace
@@ -250,8 +278,11 @@ void EventSystem::BuildCandidates() {
   int depth = 0;
   for (Canvas* canvas : Canvas::enabledCanvases()) {
     if (!canvas->isRootCanvas()) continue;
-    Walk walk{candidates_, masks_, canvas->eventCamera(), canvas->sortingOrder, depth};
-    walk.Visit(canvas->gameObject(), !CanvasGroup::AllowsRaycasts(canvas->gameObject()), -1);
+    Walk walk{candidates_, masks_, canvas->eventCamera(), canvas->sortingOrder, depth, {}};
+    GameObject* go = canvas->gameObject();
+    Transform* parent = go->transform()->parent();
+    bool blocked = parent && !CanvasGroup::AllowsRaycasts(parent->gameObject());
+    walk.Visit(go, Pose::Of(go->transform()), blocked, -1);
   }
 }
 
