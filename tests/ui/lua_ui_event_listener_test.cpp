@@ -221,6 +221,20 @@ TEST_F(LuaUiEventListenerTest, DragForwardingToAListenerAddedOnTheWay) {
   EXPECT_EQ(Log(), "item begin, btn begin, btn end");
 }
 
+TEST_F(LuaUiEventListenerTest, DelegatesMadeFromLuaFunctions) {
+  Lua(R"(local l = L.Get(btn)
+         l.onDelegateClick = L.VoidDelegate.New(function(go) note('delegate ' .. go.name) end)
+         note(tostring(l.onDelegateClick ~= nil))
+         local emoji = L.VoidFuncDelegate.New(function(e) note('emoji ' .. e.pointerId) end)
+         emoji:Invoke(UI.PointerEvent.New()))");
+  Tap(2);
+  EXPECT_EQ(Log(), "true, emoji -1, delegate Btn");
+  Lua("L.Get(btn).onDelegateClick = nil");
+  Tap(2);
+  EXPECT_EQ(Log(), "");
+  EXPECT_NE(lua.RunError("L.VoidDelegate.New(nil)").find("a function expected"), std::string::npos);
+}
+
 TEST_F(LuaUiEventListenerTest, FailuresNameTheObject) {
   struct Row {
     const char* code;
