@@ -11,11 +11,9 @@
 #include "engine/scene.h"
 #include "engine/ui/ui_types.h"
 #include "platform/platform_components.h"
-#include "ui/lua_ui_event_listener.h"
 
 void LaunchScene::RegisterTypes() {
   engine::RegisterUiTypes();
-  Assets::Code::Core::UIEvent::RegisterComponentTypes();
   RegisterPlatformComponents();
   engine::ComponentRegistry::Register<Launch>("Launch")
       .Field("LoadByResource", &Launch::LoadByResource)
