@@ -136,6 +136,18 @@ TEST_F(LuaUiEventListenerTest, BigButtonScalesWhilePressedAndStillGetsItsClick) 
   EXPECT_EQ(Log(), "click Btn");
 }
 
+TEST_F(LuaUiEventListenerTest, ALuaErrorEndsItsHandler) {
+  Lua("L.SetOnBigBtnClick(btn, named('click'), Vector2.New(2, 2)) L.SetOnDown(btn, function() error('down failed') end)"
+      "L.SetOnClickPoint(btn, function() error('point failed') end)");
+  InputDriver::Press(1, 640, 360);
+  Frames(1);
+  EXPECT_EQ(btn->transform()->localScale(), glm::vec3(1, 1, 1));  // the scale stays
+  InputDriver::Release(1);
+  Frames(1);
+  EXPECT_EQ(Log(), "");  // the click is dropped with the failing click point
+  EXPECT_EQ(CountLogged(engine::LogType::Exception), 2);
+}
+
 TEST_F(LuaUiEventListenerTest, FingerIds) {
   Lua("L.SetOnDown(btn, function(go, id) note('down ' .. id) end)"
       "L.SetDragReturnFigureId(btn) L.SetOnDrag(btn, function(e, id) note('drag ' .. tostring(id)) end)");
