@@ -45,22 +45,23 @@ bool Handles(Component* c, EventKind kind) {
   return false;
 }
 
+// Execute checks that the pointer kinds get a PointerEvent.
 void Call(Component* c, EventKind kind, BaseEventData& d) {
-  auto& p = static_cast<PointerEvent&>(d);  // only used by the pointer kinds
+  PointerEvent* p = dynamic_cast<PointerEvent*>(&d);
   switch (kind) {
-    case EventKind::PointerEnter: dynamic_cast<IPointerEnterHandler*>(c)->OnPointerEnter(p); break;
-    case EventKind::PointerExit: dynamic_cast<IPointerExitHandler*>(c)->OnPointerExit(p); break;
-    case EventKind::PointerDown: dynamic_cast<IPointerDownHandler*>(c)->OnPointerDown(p); break;
-    case EventKind::PointerUp: dynamic_cast<IPointerUpHandler*>(c)->OnPointerUp(p); break;
-    case EventKind::PointerClick: dynamic_cast<IPointerClickHandler*>(c)->OnPointerClick(p); break;
+    case EventKind::PointerEnter: dynamic_cast<IPointerEnterHandler*>(c)->OnPointerEnter(*p); break;
+    case EventKind::PointerExit: dynamic_cast<IPointerExitHandler*>(c)->OnPointerExit(*p); break;
+    case EventKind::PointerDown: dynamic_cast<IPointerDownHandler*>(c)->OnPointerDown(*p); break;
+    case EventKind::PointerUp: dynamic_cast<IPointerUpHandler*>(c)->OnPointerUp(*p); break;
+    case EventKind::PointerClick: dynamic_cast<IPointerClickHandler*>(c)->OnPointerClick(*p); break;
     case EventKind::InitializePotentialDrag:
-      dynamic_cast<IInitializePotentialDragHandler*>(c)->OnInitializePotentialDrag(p);
+      dynamic_cast<IInitializePotentialDragHandler*>(c)->OnInitializePotentialDrag(*p);
       break;
-    case EventKind::BeginDrag: dynamic_cast<IBeginDragHandler*>(c)->OnBeginDrag(p); break;
-    case EventKind::Drag: dynamic_cast<IDragHandler*>(c)->OnDrag(p); break;
-    case EventKind::EndDrag: dynamic_cast<IEndDragHandler*>(c)->OnEndDrag(p); break;
-    case EventKind::Drop: dynamic_cast<IDropHandler*>(c)->OnDrop(p); break;
-    case EventKind::Scroll: dynamic_cast<IScrollHandler*>(c)->OnScroll(p); break;
+    case EventKind::BeginDrag: dynamic_cast<IBeginDragHandler*>(c)->OnBeginDrag(*p); break;
+    case EventKind::Drag: dynamic_cast<IDragHandler*>(c)->OnDrag(*p); break;
+    case EventKind::EndDrag: dynamic_cast<IEndDragHandler*>(c)->OnEndDrag(*p); break;
+    case EventKind::Drop: dynamic_cast<IDropHandler*>(c)->OnDrop(*p); break;
+    case EventKind::Scroll: dynamic_cast<IScrollHandler*>(c)->OnScroll(*p); break;
     case EventKind::UpdateSelected: dynamic_cast<IUpdateSelectedHandler*>(c)->OnUpdateSelected(d); break;
     case EventKind::Select: dynamic_cast<ISelectHandler*>(c)->OnSelect(d); break;
     case EventKind::Deselect: dynamic_cast<IDeselectHandler*>(c)->OnDeselect(d); break;
