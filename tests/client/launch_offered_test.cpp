@@ -1,7 +1,7 @@
 // The launcher's operations that the start-up sequence does not start.
 #include <filesystem>
 
-#include "core/launch_fixture.h"
+#include "client/launch_fixture.h"
 #include "core/utility.h"
 #include "support/package_builder.h"
 
