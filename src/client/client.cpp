@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <exception>
 
+#include "client/client_main.h"
+#include "client/lua_host.h"
 #include "content/asset_bundle_manager.h"
 #include "content/update_panel.h"
-#include "client/client_main.h"
 #include "core/debuger.h"
 #include "core/event_manager.h"
-#include "client/lua_host.h"
 #include "engine/game_object.h"
 #include "net/lua_game_socket.h"
 

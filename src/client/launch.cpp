@@ -7,18 +7,18 @@
 #include <filesystem>
 #include <fstream>
 
+#include "client/client_main.h"
+#include "client/crash_report.h"
+#include "client/launch_file_move.h"
 #include "content/alert_panel.h"
 #include "content/content_settings.h"
 #include "content/string_encrypt.h"
 #include "content/update_manager.h"
 #include "content/update_panel.h"
 #include "core/build_secrets.h"
-#include "client/client_main.h"
-#include "client/crash_report.h"
 #include "core/game_setting.h"
 #include "core/game_url.h"
 #include "core/launch_config.h"
-#include "client/launch_file_move.h"
 #include "core/setting_config.h"
 #include "core/utility.h"
 #include "engine/application.h"

@@ -1,9 +1,9 @@
 #include "client/launch_scene.h"
 
+#include "client/client_main.h"
+#include "client/launch.h"
 #include "content/update_manager.h"
 #include "content/update_panel_terminal.h"
-#include "client/launch.h"
-#include "client/client_main.h"
 #include "engine/application.h"
 #include "engine/component_registry.h"
 #include "engine/log.h"

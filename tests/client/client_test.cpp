@@ -9,11 +9,11 @@
 #include <thread>
 
 #include "client/client_main.h"
+#include "client/lua_host.h"
+#include "client/lua_manager.h"
 #include "core/debuger.h"
 #include "core/event_manager.h"
 #include "core/game_setting.h"
-#include "client/lua_host.h"
-#include "client/lua_manager.h"
 #include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/player.h"

@@ -2,12 +2,12 @@
 
 #include <condition_variable>
 
+#include "client/client_main.h"
+#include "client/launch_fixture.h"
 #include "content/string_encrypt.h"
 #include "content/update_manager.h"
-#include "client/launch_fixture.h"
-#include "client/client_main.h"
-#include "engine/application.h"
 #include "core/utility.h"
+#include "engine/application.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "content/asset_bundle_manager.h"
-#include "content/content_settings.h"
 #include "client/lua_host.h"
 #include "client/lua_manager.h"
+#include "content/asset_bundle_manager.h"
+#include "content/content_settings.h"
 #include "engine/application.h"
 #include "engine/asset_bundle_writer.h"
 #include "support/engine_test.h"

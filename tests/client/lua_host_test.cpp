@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/event_manager.h"
 #include "client/lua_manager.h"
+#include "core/event_manager.h"
 #include "engine/scene.h"
 #include "lua/class_builder.h"
 #include "lua/registry.h"
