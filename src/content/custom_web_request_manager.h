@@ -90,6 +90,9 @@ class CustomWebRequest : public std::enable_shared_from_this<CustomWebRequest> {
   std::shared_ptr<engine::WebRequest> GetEngineWebRequest();
 
  private:
+  // Steps 4 and 5 of a finished transfer: the code, the error, the MD5 test and the move.
+  void Finish(const engine::WebRequest& request);
+
   CustomWebRequestManager* manager_;
 };
 

@@ -163,15 +163,16 @@ bool HttpUtil::SaveFileAndEqualsMD5(const std::string& tempFilePath, const std::
   std::error_code ec;
   if (!fs::exists(tempFilePath, ec)) return false;
   try {
-    if (fs::exists(saveFilePath)) fs::remove(saveFilePath);
-    fs::rename(tempFilePath, saveFilePath);
-    if (md5.empty()) return true;
-    std::string cur = Assets::Code::_Manager::LuaUtils::GetAssetMD5(saveFilePath);
-    if (cur != md5) {  // exact text: the expected value must be lower-case
-      fs::remove(saveFilePath, ec);
-      engine::Log::Error("assetMd5 no same :" + saveFilePath + ",   md5: " + md5 + ", curMd5: " + cur);
-      return false;
+    // The new file is checked before it replaces anything, so a damaged download leaves the old one.
+    if (!md5.empty()) {
+      std::string cur = Assets::Code::_Manager::LuaUtils::GetAssetMD5(tempFilePath);
+      if (cur != md5) {  // exact text: the expected value must be lower-case
+        fs::remove(tempFilePath, ec);
+        engine::Log::Error("assetMd5 no same :" + saveFilePath + ",   md5: " + md5 + ", curMd5: " + cur);
+        return false;
+      }
     }
+    fs::rename(tempFilePath, saveFilePath);  // one step: the target is the old file or the new one
     return true;
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("saveFile or equals md5 is error: ") + e.what());
