@@ -246,7 +246,12 @@ void CustomWebRequestManager::WebRequestDownload(const std::string& url, const s
   request->errorCallback = std::move(errorCb);
   request->timeOutCallback = std::move(timeOutCallback);
   request->progressCallback = std::move(progressCallback);
-  _webRequestLoaderList.push_back(request);
+  StartRequest(request);
+}
+
+void CustomWebRequestManager::StartRequest(const std::shared_ptr<CustomWebRequest>& request) {
+  if (std::find(_webRequestLoaderList.begin(), _webRequestLoaderList.end(), request) == _webRequestLoaderList.end())
+    _webRequestLoaderList.push_back(request);
   StartCoroutine(request->SendRequest());
 }
 

@@ -7,6 +7,7 @@ void RegisterEngineClasses(LuaState& s) {
   RegisterColliderClass(s);
   RegisterNavMeshClass(s);
   RegisterApplicationClass(s);
+  RegisterWebRequestClasses(s);
 }
 
 }  // namespace lua

@@ -12,6 +12,7 @@
 #include "engine/game_object.h"
 #include "support/engine_test.h"
 #include "content/download_test_support.h"
+#include "support/lua_harness.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -176,6 +177,45 @@ TEST_F(CustomWebRequestManagerThreaded, ShortTimeOutStallsAtTheFirstStepWithoutB
   EXPECT_EQ(Download("/held/slow.bin", (dir / "slow.bin").string(), "", false, true, 500), "-2");
   http.Release();
   EXPECT_TRUE(CustomWebRequestManager::Instance()->requests().empty());
+}
+
+// Lua drives the queue, a hand-made request and a handler of its own on an engine request.
+TEST_F(CustomWebRequestManagerThreaded, LuaFace) {
+  const std::string bytes = qrva::test::PatternBytes(50000);
+  const std::string md5 = VOVudu::Update::Md5Hex(bytes);
+  http.Put("a.bin", bytes);
+  qrva::test::LuaHarness lua(true);
+  lua.Run("URL, DIR, MD5 = '" + http.Url("/files/a.bin") + "', '" + dir.path().string() + "', '" + md5 + "'");
+  EXPECT_EQ(lua.RunJoined(R"(
+    local M = CustomWebRequestManager.Instance
+    M:WebRequestDownload(URL, DIR .. "/q.bin", MD5, true, true, 10000, nil,
+      function(code) QUEUED = tostring(code) end, function(code) QUEUED = "error " .. tostring(code) end, nil, nil)
+    M:WebRequestDownload(URL, DIR .. "/w.bin", "", false, true, 10000,
+      function(code) SHORT = tostring(code) end, nil, nil, nil)
+    r = CustomWebRequest.New()
+    r.url, r.savePath, r.tempSavePath = URL, DIR .. "/r.bin", DIR .. "/r.bin_temp"
+    r.md5, r.isCompareMd5, r.timeout = "0", true, 10000
+    r.errorCallback = function(code) SEEN = tostring(code) .. " " .. tostring(r.isDone) .. " " .. r.errorMsg end
+    local prepared = r:GetEngineWebRequest()
+    record(r.errorCallback ~= nil, r.successCallback, prepared.isDone, r.customDownloadFileHandler.savePath == r.tempSavePath)
+    r:SendRequest()
+    h = CustomDownloadFileHandler.New(M:PopCacheByteData(), DIR .. "/h.bin", true)
+    own = WebRequest.Get(URL)
+    own.downloadHandler = h
+    own:SendWebRequest()
+  )"),
+            "true nil false true");
+  auto frames = [&](const std::string& done) {
+    return qrva::test::RunUntil([] { engine::Player::Step(0.02); },
+                                [&] { return lua.RunJoined("record(" + done + ")") == "true"; });
+  };
+  ASSERT_TRUE(frames("QUEUED ~= nil and SHORT ~= nil and SEEN ~= nil and own.isDone"));
+  EXPECT_EQ(lua.RunJoined("h:CloseStream() record(QUEUED, SHORT, SEEN, h.Md5 == MD5, h.IsComputeMd5)"),
+            "200 200 -1 true MD5 is not same true true");
+  EXPECT_EQ(qrva::test::TempDir::Read(dir / "q.bin"), bytes);
+  EXPECT_EQ(qrva::test::TempDir::Read(dir / "h.bin"), bytes);
+  EXPECT_FALSE(fs::exists(dir / "r.bin"));
+  lua.Run("own:Dispose() CustomWebRequestManager.Instance:RemoveWebRequest(nil)");
 }
 
 TEST(CustomWebRequestPool, PopsTheLastNodeAndZeroesReturnedBuffers) {

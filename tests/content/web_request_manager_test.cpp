@@ -10,6 +10,7 @@
 #include "content/loopback_http.h"
 #include "support/engine_test.h"
 #include "engine/time.h"
+#include "support/lua_harness.h"
 #include "support/temp_dir.h"
 
 using VOVudu::Update::WebRequestManager;
@@ -113,6 +114,22 @@ TEST_F(WebRequestManagerThreaded, LuaFormAnswers14OnAStall) {
   Frames(20);
   EXPECT_EQ(answer, "14;");
   EXPECT_FALSE(std::filesystem::exists(save));
+}
+
+TEST_F(WebRequestManagerThreaded, LuaFace) {
+  http.Put("a.txt", "hello");
+  qrva::test::LuaHarness lua(true);
+  lua.Run("BASE = '" + http.Url("") + "'");
+  lua.Run(R"(
+    local M = VOVudu.Update.WebRequestManager.Instance
+    M:WebRequestDownload(BASE .. "/files/a.txt", "", nil,
+      function(req) TEXT = req.downloadHandler.text .. " " .. req.responseCode end, nil, nil, nil)
+    M:WebRequestDownload(BASE .. "/status/404", "",
+      function(req) TEXT = "wrong" end, function(code) ERR = tostring(code) end, nil, function(p) STEPS = (STEPS or 0) + 1 end)
+    M:RemoveWebRequest(nil)
+  )");
+  ASSERT_TRUE(RunUntil([&] { return lua.RunJoined("record(TEXT ~= nil and ERR ~= nil)") == "true"; }));
+  EXPECT_EQ(lua.RunJoined("record(TEXT, ERR, STEPS ~= nil)"), "hello 200 404 true");
 }
 
 TEST_F(WebRequestManagerThreaded, StallGivesOneTimeOutAndNoError) {
