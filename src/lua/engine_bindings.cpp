@@ -8,6 +8,7 @@ void RegisterEngineClasses(LuaState& s) {
   RegisterNavMeshClass(s);
   RegisterApplicationClass(s);
   RegisterWebRequestClasses(s);
+  RegisterRoutineClass(s);
 }
 
 }  // namespace lua

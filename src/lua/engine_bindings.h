@@ -13,5 +13,6 @@ void RegisterColliderClass(LuaState& s);
 void RegisterNavMeshClass(LuaState& s);
 void RegisterApplicationClass(LuaState& s);
 void RegisterWebRequestClasses(LuaState& s);
+void RegisterRoutineClass(LuaState& s);
 
 }  // namespace lua
