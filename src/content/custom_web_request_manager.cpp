@@ -103,17 +103,11 @@ engine::Routine CustomWebRequest::SendRequest() {
 void CustomWebRequest::Finish(const engine::WebRequest& request) {
   responseCode = request.responseCode();
   const bool written = !customDownloadFileHandler || customDownloadFileHandler->isSuccess;
-  if (!written) {
+  if (request.isNetworkError() || request.isHttpError() || responseCode != 200 || !written) {
+    errorMsg = written ? request.error() : "Cannot write " + tempSavePath;
     isError = true;
-    errorMsg = "Cannot write " + tempSavePath;
-    responseCode = -1;
-    return;
-  }
-  if (request.isNetworkError() || request.isHttpError() || responseCode != 200) {
-    errorMsg = request.error();
-    isError = true;
-    // A transfer cut short after a success status has no answer to report.
-    if (request.isNetworkError() && responseCode >= 200 && responseCode < 300) responseCode = -1;
+    // A transfer that failed after a success status (cut short, or not written) has no answer.
+    if ((request.isNetworkError() || !written) && responseCode >= 200 && responseCode < 300) responseCode = -1;
     return;
   }
   errorMsg.clear();

@@ -13,12 +13,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The code a failed request reports: its HTTP status, except that a transfer that failed after a
-// success status (cut short, or not written to its file) never reads as a success.
+// The code of a failed request: its HTTP status, except that a transfer that failed after a
+// success status (cut short, or not written to its file) never reads as a success, and a file that
+// could not even be opened is the queue's own failure.
 int64_t FailureCode(const engine::WebRequest& request) {
   const long code = request.responseCode();
-  if (request.result() == engine::WebRequest::Result::DataProcessingError) return WebRequestManager::UNKWONERRORCODE;
-  if (request.isNetworkError() && code >= 200 && code < 300) return WebRequestManager::UNKWONERRORCODE;
+  if (code >= 200 && code < 300) return WebRequestManager::UNKWONERRORCODE;
+  if (code == 0 && request.result() == engine::WebRequest::Result::DataProcessingError)
+    return WebRequestManager::UNKWONERRORCODE;
   return code;
 }
 
