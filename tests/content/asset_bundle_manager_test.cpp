@@ -267,9 +267,13 @@ TEST_F(AssetBundleManagerThreaded, VerifiedShiftedBundlesLoadFromMemoryUnverifie
   for (auto& c : shifted) c = static_cast<char>(static_cast<uint8_t>(c) + 200);
   qrva::test::PackageBuilder().Add("assets/AssetBundles/Android/p.ab", shifted).Write((dir / "app.zip").string());
   engine::Application::SetDataPath((dir / "app.zip").string());
-  auto clean = [] {
+  // A fresh world and manager between the loads (the world first: its frame hook calls the manager).
+  auto clean = [&] {
+    engine::Player::Reset();
     AssetBundleManager::Reset();
     engine::AssetBundle::UnloadAllAssetBundles(true);
+    engine::Application::SetPersistentDataPath((dir / "data").string());
+    engine::Application::SetDataPath((dir / "app.zip").string());
   };
   qrva::test::LuaHarness lua(true);
   for (bool verify : {true, false}) {
