@@ -218,6 +218,8 @@ class UpdateManager : public engine::Component {
   const AssetInfoTable& serverAssetInfo() const { return _serverAssetInfoDic; }
   size_t runningDownloads() const { return running_; }
   size_t queuedErrorReports() const { return errorQueue.size(); }
+  // Failure reports being sent (each ends within the request time-out).
+  int reportsInFlight() const { return reportsInFlight_; }
 
  private:
   engine::Routine GetLocalAssetInfo(std::function<void()> callback);
@@ -287,6 +289,7 @@ class UpdateManager : public engine::Component {
   // The plan read a local table for this run (WriteLocalAssetInfo writes nothing without one).
   bool hasLocalTable_ = false;
   bool localListRead_ = false;
+  int reportsInFlight_ = 0;
   // Downloads waiting for the player to make room on the disk.
   std::vector<AssetUpdateInfo> waitingForRoom_;
 };

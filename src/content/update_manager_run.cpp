@@ -313,7 +313,9 @@ engine::Routine UpdateManager::postError(std::string url, engine::WebForm postFo
   // The answer is not read; a report that hangs must not keep its transfer for good.
   request->limits = ContentSettings::Limits(ContentSettings::bounds.maxReportAnswerBytes,
                                             ContentSettings::bounds.requestTimeoutMs);
+  ++reportsInFlight_;
   co_await request->SendWebRequest();
+  --reportsInFlight_;
   request->Dispose();
 }
 
