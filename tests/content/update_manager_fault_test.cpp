@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,9 @@
 #include "device/bootstrap.h"
 #include "device/java_bridge.h"
 #include "device/player_activity.h"
+#include "engine/input.h"
 #include "engine/package.h"
+#include "engine/time.h"
 #include "platform/android_sdk_manager.h"
 #include "support/http_server.h"
 #include "support/update_world.h"
@@ -269,7 +272,11 @@ TEST_F(StartupRoadThreaded, EveryRequestUnderEveryFaultEndsInItsDialogOrRetryAnd
     switch (row.harm) {
       case Harm::NotFound: fault = {Fault::Kind::Status, 404}; break;
       case Harm::ServerError: fault = {Fault::Kind::Status, 500}; break;
-      case Harm::Hold: fault = {Fault::Kind::Stall}; fault.stallSeconds = 1; break;  // past every time-out here
+      case Harm::Hold:
+        // Past every time-out here; the report (one request) is held far longer than the wait.
+        fault = {Fault::Kind::Stall};
+        fault.stallSeconds = row.request == Request::Report ? 600 : 1;
+        break;
       case Harm::DropMidBody: fault = {Fault::Kind::DropMidBody}; break;
       case Harm::WrongBytes: fault = {Fault::Kind::WrongBytes}; break;
       case Harm::Refused:
@@ -334,6 +341,232 @@ TEST_F(StartupRoadThreaded, EveryRequestUnderEveryFaultEndsInItsDialogOrRetryAnd
     if (!prefs.empty()) EXPECT_TRUE(nlohmann::json::accept(prefs)) << prefs;
     if (HasFailure()) break;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A server list that cannot be the list is a failed request: five silent retries, then the
+// question; nothing of it is stored. Also on the list repair path (equal versions, a persistent
+// list missing), which used to ask again for ever, and never replaces the local list there.
+TEST_F(StartupRoadThreaded, AnUnreadableServerListIsAFailedRequestOnBothPaths) {
+  StandardContent();
+  std::string nested;
+  for (int i = 0; i < 3000; ++i) nested += "[";
+  for (int i = 0; i < 3000; ++i) nested += "]";
+  for (const bool repair : {false, true}) {
+    for (const std::string& body : std::vector<std::string>{"", "not json", "[]", "{}", nested, R"([{"Size":"1"}])"}) {
+      SCOPED_TRACE((repair ? "repair: " : "update: ") + body.substr(0, 12));
+      SeedPersistent();
+      if (repair) {
+        // Equal versions, a complete package, and no copy of the server list: only the repair runs.
+        WritePersistent("version/VersionInfo.json", files["version/VersionInfo.json"]);
+        std::filesystem::remove(Persistent("version/ServerAssetInfo.json"));
+        engine::Prefs::SetFilePath(package.dir().str() + "/prefs.json");
+        engine::Prefs::SetInt("IsNewPackage", 1);
+        engine::Prefs::Save();
+      }
+      const auto before = Kept();
+      content.Write("version/AssetInfo.json", body);
+      cdn->ClearRequests();
+      Start(server->Url("/cdn"), server->Url("/report"));
+      ASSERT_TRUE(RunUntil([&] { return Shown(kListQuestion); }));
+      EXPECT_EQ(cdn->CountRequests("version/AssetInfo.json"), 6u);
+      EXPECT_FALSE(completed);
+      EXPECT_EQ(Kept(), before);
+      // Once the server answers a real list, the question's retry goes on to the end.
+      content.Write("version/AssetInfo.json", serverList);
+      ASSERT_TRUE(AlertPanel::PressButton("确定"));
+      ASSERT_TRUE(RunUntil([&] { return completed; }));
+      EXPECT_EQ(ReadPersistent("version/ServerAssetInfo.json"), serverList);
+      if (repair) EXPECT_EQ(ReadPersistent("version/AssetInfo.json"), before.at("version/AssetInfo.json"));
+    }
+  }
+}
+
+// Server entries that no file can match fail the run (the next start tries again): the other
+// files arrive, the version record and the complete-package mark are not written, and entries
+// after a bad one are still read. Local entries the server dropped leave the local list; their
+// files stay.
+TEST_F(StartupRoadThreaded, MalformedServerEntriesFailTheRunAndDroppedEntriesLeaveTheLocalList) {
+  StandardContent();
+  const std::string md5 = Md5Hex(files["ui/panel5.assetbundle"]);
+  const std::string good = "{\"Path\":\"ui/panel5.assetbundle\",\"Size\":\"" +
+                           std::to_string(files["ui/panel5.assetbundle"].size()) + "\",\"Md5\":\"" + md5 + "\"}";
+  const std::string badEntries[] = {
+      "{\"Path\":\"ui/panel5.assetbundle\",\"Size\":\"12x\",\"Md5\":\"" + md5 + "\"}",
+      "{\"Path\":\"ui/panel5.assetbundle\",\"Size\":\"999999999999999999\",\"Md5\":\"" + md5 + "\"}",
+      "{\"Path\":\"ui/panel5.assetbundle\",\"Size\":\"5000000000\",\"Md5\":\"" + md5 + "\"}",
+      "{\"Path\":\"ui/panel5.assetbundle\",\"Size\":" + std::to_string(files["ui/panel5.assetbundle"].size()) +
+          ",\"Md5\":\"" + md5 + "\"}",
+      "{\"Path\":\"ui/panel5.assetbundle\",\"Size\":\"" + std::to_string(files["ui/panel5.assetbundle"].size()) +
+          "\",\"Md5\":\"NOT-AN-MD5\"}",
+  };
+  ASSERT_NE(serverList.find(good), std::string::npos);
+  for (const auto& bad : badEntries) {
+    SCOPED_TRACE(bad);
+    SeedPersistent();
+    // An earlier run's file that the server no longer lists.
+    WritePersistent("old/gone.assetbundle", "gone");
+    AssetInfoTable local = ParseAssetList(ReadPersistent("version/AssetInfo.json"));
+    local.Add("old/gone.assetbundle", "4", Md5Hex("gone"));
+    WritePersistent("version/AssetInfo.json", SerializeAssetList(local));
+    std::string list = serverList;
+    list.replace(list.find(good), good.size(), bad);
+    content.Write("version/AssetInfo.json", list);
+    cdn->ClearRequests();
+    Start(server->Url("/cdn"), server->Url("/report"));
+    ASSERT_TRUE(RunUntil([&] { return completed; }));
+    EXPECT_TRUE(updater->isError());
+    EXPECT_EQ(cdn->CountRequests("ui/panel5.assetbundle"), 0u);
+    EXPECT_EQ(ReadPersistent("ui/panel6.assetbundle"), files["ui/panel6.assetbundle"]);  // read after the bad one
+    EXPECT_EQ(ReadPersistent("version/VersionInfo.json"), VersionInfo({"1.0.0.1", "1-15;16-39"}).Serialize());
+    EXPECT_NE(engine::Prefs::GetInt("IsNewPackage"), 1);
+    const auto after = ParseAssetList(ReadPersistent("version/AssetInfo.json"));
+    EXPECT_FALSE(after.contains("old/gone.assetbundle"));
+    EXPECT_TRUE(after.contains("ui/panel6.assetbundle"));
+    EXPECT_EQ(ReadPersistent("old/gone.assetbundle"), "gone");
+  }
+}
+
+// Answers past their bound, and a trickle below the low-speed floor, end the attempt at once: the
+// version record is asked again (then the question), a file is tried again.
+TEST_F(StartupRoadThreaded, OversizeAndTrickleAnswersEndTheAttempt) {
+  StandardContent();
+  Fault oversize{Fault::Kind::Oversize};
+  oversize.extraBytes = 256u << 20;  // far more than the file's listed size
+  Fault trickle{Fault::Kind::Trickle};
+  trickle.trickleMs = 1000;
+  struct Row {
+    std::string path;
+    Fault fault;
+    bool question;
+  } rows[] = {
+      {"version/VersionInfo.json", oversize, true},
+      {"ui/panel2.assetbundle", oversize, false},
+      {"ui/panel2.assetbundle", trickle, false},
+      {"version/AssetInfo.json", trickle, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.path);
+    SeedPersistent();
+    cdn->ClearFaults();
+    cdn->ClearRequests();
+    cdn->SetFault(row.path, row.fault);
+    Start(server->Url("/cdn"), server->Url("/report"));
+    if (row.question) {
+      ASSERT_TRUE(RunUntil([&] { return !Dialogs().empty(); }));
+      EXPECT_EQ(cdn->CountRequests(row.path), 6u);
+    } else {
+      ASSERT_TRUE(RunUntil([&] { return cdn->CountRequests(row.path) >= 3; }));
+      EXPECT_LE(std::filesystem::exists(Persistent(row.path + "_Temp"))
+                    ? std::filesystem::file_size(Persistent(row.path + "_Temp"))
+                    : 0,
+                files[row.path].size());
+    }
+    EXPECT_FALSE(completed);
+    if (row.fault.kind == Fault::Kind::Oversize && !row.question) EXPECT_TRUE(Logged("Response too large"));
+    engine::Player::Reset();
+  }
+}
+
+// "Equal" is the version comparison's; updates off never start the plan.
+TEST_F(StartupRoadThreaded, TheDecisionComparesVersionsAndHonoursTheUpdateSwitch) {
+  StandardContent();
+  struct Row {
+    std::string local, server;
+    int isNewPackage;  // -1: absent
+    bool isUpdate;
+    bool plan;
+  } rows[] = {
+      {"1.0.0.01", "1.0.0.1", -1, true, true},  {"1.0.0.01", "1.0.0.1", 1, true, false},
+      {"1.0.0.1", "1.0.0.1", 0, true, true},    {"1.0.0.1", "1.0.0.1", 1, true, false},
+      {"1.0.0.0", "1.0.0.1", 1, true, true},    {"1.0.0.0", "1.0.0.1", 1, false, false},
+      {"1.0.0.1", "1.0.0.1", 0, false, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.local + " " + row.server + " " + std::to_string(row.isNewPackage) + (row.isUpdate ? "" : " off"));
+    Publish(row.server);
+    SeedPersistent();
+    WritePersistent("version/VersionInfo.json", VersionInfo{row.local, "1-15;16-39"}.Serialize());
+    engine::Prefs::SetFilePath(package.dir().str() + "/prefs.json");
+    if (row.isNewPackage >= 0) engine::Prefs::SetInt("IsNewPackage", row.isNewPackage);
+    engine::Prefs::Save();
+    cdn->ClearRequests();
+    Start(server->Url("/cdn"), server->Url("/report"));
+    GameSetting::isUpdate = row.isUpdate;
+    ASSERT_TRUE(RunUntil([&] { return completed; }));
+    EXPECT_EQ(cdn->CountRequests("ui/panel0.assetbundle") > 0, row.plan);
+    GameSetting::isUpdate = true;
+  }
+}
+
+// Disposing after a finished run writes nothing (there is no local table any more); the back key
+// is Lua's once the loading view is gone.
+TEST_F(StartupRoadThreaded, AfterTheRunDisposeKeepsTheListAndTheBackKeyIsLuasOnceTheViewIsGone) {
+  StandardContent();
+  SeedPersistent();
+  Start(server->Url("/cdn"), server->Url("/report"));
+  ASSERT_TRUE(RunUntil([&] { return completed; }));
+  const std::string list = ReadPersistent("version/AssetInfo.json");
+  ASSERT_GT(ParseAssetList(list).size(), 10u);
+  updater->DisposeUpdate();
+  EXPECT_EQ(ReadPersistent("version/AssetInfo.json"), list);
+
+  auto* facade = PlatformSdkManager::getInstance();
+  ASSERT_NE(facade, nullptr);
+  int luaCalls = 0;
+  facade->customCallBack = [&](const std::optional<std::string>&) { ++luaCalls; };
+  engine::GameObject::Destroy(engine::GameObject::Find("UpdatePanel").get());
+  Frames(2);
+  ASSERT_EQ(engine::GameObject::Find("UpdatePanel").get(), nullptr);
+  engine::Input::PressKey(engine::KeyCode::Escape);
+  Frames(2);
+  ASSERT_TRUE(facade->customCallBack);
+  facade->customCallBack(std::string("lua"));
+  EXPECT_EQ(luaCalls, 1);  // still Lua's handler
+  EXPECT_TRUE(Dialogs().empty());
+}
+
+// A patch whose version file cannot be written is a failed patch: the failure alert and no restart
+// (the next start would patch again and sweep the folder it runs from).
+TEST_F(StartupRoadThreaded, APatchVersionFileThatCannotBeWrittenIsAFailedPatch) {
+  StandardContent();
+  ServePatch("p2", {{"data.zip", Zip({{"Data/level0", "level"}})}, {"so_x86.zip", Zip({{"libqrva.so.new", "lib"}})}});
+  SeedPersistent();
+  std::filesystem::remove(Persistent("newupdateso/patchsoversion.txt"));
+  std::filesystem::create_directories(Persistent("newupdateso/patchsoversion.txt"));  // a folder in its place
+  Start(server->Url("/cdn"), server->Url("/report"));
+  ASSERT_TRUE(RunUntil([&] { return Shown(kPatchFailed) || activity->restarts > 0; }));
+  EXPECT_EQ(activity->restarts, 0);
+  EXPECT_TRUE(Logged("UpdatePatchVersion failed : "));
+}
+
+// The patcher's silent retries back off as the updater's do; its question rounds the megabytes;
+// its progress line turns the hints.
+TEST_F(StartupRoadThreaded, ThePatchersRetriesBackOffItsFigureIsRoundedAndItsHintsTurn) {
+  StandardContent();
+  // 1.9 MiB of archives: half is 0.95 MB, shown as 1.
+  ServePatch("p2", {{"data.zip", Zip({{"Data/level0", Noise(1000000, 1)}})},
+                    {"so_x86.zip", Zip({{"libqrva.so.new", Noise(992000, 2)}})}});
+  cdn->SetFault("newupdateso/1.0.0/so_x86.zip", {Fault::Kind::Status, 404});
+  SeedPersistent();
+  Start(server->Url("/cdn"), server->Url("/report"));
+  engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaCarrierDataNetwork);
+  ASSERT_TRUE(RunUntil([&] { return !Dialogs().empty(); }));
+  EXPECT_EQ(Dialogs()[0].message, "你现在处于非WIFI状态，是否更新 <color=#ff0000>1MB</color> APP资源?");
+  ASSERT_TRUE(AlertPanel::PressButton("确定"));
+  const double started = engine::Time::time();
+  std::set<std::string> hints;
+  ASSERT_TRUE(RunUntil([&] {
+    if (updater->view()) hints.insert(updater->view()->hintLabel()->text);
+    return Shown(kPatchFailed);
+  }));
+  EXPECT_EQ(cdn->CountRequests("newupdateso/1.0.0/so_x86.zip"), 10u);
+  // Nine waits of 0.02 s doubling up to 1 s: 4.26 s of game time at least.
+  EXPECT_GE(engine::Time::time() - started, 4.2);
+  EXPECT_GE(hints.size(), 2u);
 }
 
 }  // namespace
