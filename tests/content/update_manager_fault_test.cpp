@@ -570,3 +570,133 @@ TEST_F(StartupRoadThreaded, ThePatchersRetriesBackOffItsFigureIsRoundedAndItsHin
 }
 
 }  // namespace
+
+namespace {
+
+// What the check and the plan do on their main paths that no other test pins down.
+TEST_F(StartupRoadThreaded, CheckAndPlanPaths) {
+  StandardContent();
+  ServePatch("p1", {});
+  struct Row {
+    const char* name;
+    std::function<void()> arrange;  // before the start
+    std::function<void()> started;  // right after it
+    std::function<bool()> ended;
+    std::function<void()> check;
+  };
+  auto question = [this](const char* text) { return [this, text] { return Shown(text); }; };
+  auto done = [this] { return completed; };
+  const Row rows[] = {
+      {"no network when the plan starts",
+       [] {},
+       [] { engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable); },
+       question("更新失败(网络不可用)，请检查网络."),
+       [this] {
+         EXPECT_EQ(cdn->CountRequests("version/AssetInfo.json"), 0u);
+         ASSERT_EQ(Dialogs()[0].buttons.size(), 1u);
+         EXPECT_TRUE(AlertPanel::PressButton("确定"));
+         EXPECT_TRUE(engine::Application::quitRequested());
+       }},
+      {"the local list cannot be read",
+       [this] {
+         std::filesystem::remove(Persistent("version/AssetInfo.json"));
+         std::filesystem::create_directories(Persistent("version/AssetInfo.json"));
+       },
+       [] {}, question("读取本地信息失败，是否重新读取？"),
+       [this] { EXPECT_EQ(cdn->CountRequests("version/AssetInfo.json"), 0u); }},
+      {"a success resets the retry count",
+       [this] {
+         cdn->SetFault("version/VersionInfo.json", {Fault::Kind::Status, 404, 4});
+         cdn->SetFault("version/AssetInfo.json", {Fault::Kind::Status, 404, 5});
+       },
+       [] {}, done, [this] { EXPECT_TRUE(Dialogs().empty()); }},
+      {"another client type without a record takes the built-in version",
+       [this] {
+         std::filesystem::remove(Persistent("version/VersionInfo.json"));
+         ContentSettings::isDefaultCombineClientType = false;
+       },
+       [] {}, done,
+       [this] {
+         ASSERT_TRUE(updater->GetLocalVersionInfo());
+         EXPECT_EQ(updater->GetLocalVersionInfo()->VersionCode, "1.0.0.0");
+         ContentSettings::isDefaultCombineClientType = true;
+       }},
+      {"a missing local patch version file never patches",
+       [this] {
+         ServePatch("p2", {{"data.zip", Zip({{"Data/level0", "level"}})}, {"so_x86.zip", Zip({{"libqrva.so.new", "lib"}})}});
+         package.Set("AssetBundles/Android/newupdateso/patchsoversion.txt", "");
+         package.Install();
+         std::filesystem::remove(Persistent("newupdateso/patchsoversion.txt"));
+       },
+       [] {}, done,
+       [this] {
+         EXPECT_EQ(activity->restarts, 0);
+         EXPECT_EQ(cdn->CountRequests("newupdateso/1.0.0/so_x86.zip"), 0u);
+         ServePatch("p1", {});
+         package.Set("AssetBundles/Android/newupdateso/patchsoversion.txt", "p1");
+         package.Install();
+       }},
+      {"the small package starts from its own first list",
+       [this] {
+         GameSetting::isSmallPackage = true;
+         AddContent("version/fistpacksmall.json", R"(["ui/panel9.assetbundle"])");
+         Publish("1.0.0.2");
+       },
+       [] {}, done,
+       [this] {
+         EXPECT_EQ(ReadPersistent("ui/panel9.assetbundle"), files["ui/panel9.assetbundle"]);
+         EXPECT_EQ(ReadPersistent("ui/panel1.assetbundle"), "<missing>");  // "1-15" only for present files
+         GameSetting::isSmallPackage = false;
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    SeedPersistent();
+    cdn->ClearFaults();
+    cdn->ClearRequests();
+    row.arrange();
+    Start(server->Url("/cdn"), server->Url("/report"));
+    row.started();
+    ASSERT_TRUE(RunUntil(row.ended));
+    row.check();
+    engine::Player::Reset();
+  }
+}
+
+// The local list is written after the 1st, 11th and 21st written file of a run of 25, and at the
+// end; a run with nothing to download and "IsNewPackage" 1 leaves it untouched.
+TEST_F(StartupRoadThreaded, TheLocalListIsWrittenEveryTenFilesAndNotWhenNothingIsDownloaded) {
+  for (int i = 0; i < 24; ++i) AddContent("f/" + std::to_string(i) + ".ab", std::string(100 + i, 'q'));
+  Publish("2.0");
+  ServePatch("p1", {});
+  GameSetting::isFullPack = true;
+  SeedPersistent();
+  std::filesystem::remove(Persistent("version/AssetInfo.json"));
+  cdn->SetResponseDelay(30);  // files finish a few frames apart
+  Start(server->Url("/cdn"), server->Url("/report"));
+  std::vector<size_t> seen;
+  ASSERT_TRUE(RunUntil([&] {
+    const std::string text = ReadPersistent("version/AssetInfo.json");
+    const size_t n = text == "<missing>" ? 0 : ParseAssetList(text, false).size();
+    if (n != 0 && (seen.empty() || seen.back() != n)) seen.push_back(n);
+    return completed;
+  }));
+  ASSERT_EQ(seen.size(), 4u) << ::testing::PrintToString(seen);
+  const size_t base = seen[0] - 1;  // the packaged list's entries
+  EXPECT_EQ(seen, (std::vector<size_t>{base + 1, base + 11, base + 21, base + 25}));
+  cdn->SetResponseDelay(0);
+
+  // Nothing to download: the server list is what the local list says; the record differs.
+  const std::string local = " " + serverList;  // written by something else: a rewrite would show
+  WritePersistent("version/AssetInfo.json", local);
+  WritePersistent("version/VersionInfo.json", VersionInfo{"1.9", "1-15;16-39"}.Serialize());
+  engine::Prefs::SetInt("IsNewPackage", 1);
+  engine::Prefs::Save();
+  cdn->ClearRequests();
+  Start(server->Url("/cdn"), server->Url("/report"));
+  ASSERT_TRUE(RunUntil([&] { return completed; }));
+  EXPECT_EQ(cdn->CountRequests("f/0.ab"), 0u);
+  EXPECT_EQ(ReadPersistent("version/AssetInfo.json"), local);
+}
+
+}  // namespace
