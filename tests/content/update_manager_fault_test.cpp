@@ -557,15 +557,16 @@ TEST_F(StartupRoadThreaded, ThePatchersRetriesBackOffItsFigureIsRoundedAndItsHin
   ASSERT_TRUE(RunUntil([&] { return !Dialogs().empty(); }));
   EXPECT_EQ(Dialogs()[0].message, "你现在处于非WIFI状态，是否更新 <color=#ff0000>1MB</color> APP资源?");
   ASSERT_TRUE(AlertPanel::PressButton("确定"));
-  const double started = engine::Time::time();
   std::set<std::string> hints;
+  std::vector<double> seenAt;  // game time at which each attempt reached the server
   ASSERT_TRUE(RunUntil([&] {
     if (updater->view()) hints.insert(updater->view()->hintLabel()->text);
+    while (seenAt.size() < cdn->CountRequests("newupdateso/1.0.0/so_x86.zip")) seenAt.push_back(engine::Time::time());
     return Shown(kPatchFailed);
   }));
-  EXPECT_EQ(cdn->CountRequests("newupdateso/1.0.0/so_x86.zip"), 10u);
-  // Nine waits of 0.02 s doubling up to 1 s: 4.26 s of game time at least.
-  EXPECT_GE(engine::Time::time() - started, 4.2);
+  ASSERT_EQ(seenAt.size(), 10u);
+  // The waits double from 0.02 s up to 1 s: the last attempt comes a second after the one before.
+  EXPECT_GE(seenAt[9] - seenAt[8], 1.0);
   EXPECT_GE(hints.size(), 2u);
 }
 
