@@ -16,9 +16,9 @@ namespace VOVudu::Update {
 // Bounds of what the start-up road asks the servers for: every request ends, failed, once it
 // passes its time or size, or crawls below the low-speed floor over the window.
 struct ContentBounds {
-  // Version records, patch version files, pack lists and the failure report.
+  // Version records, patch version files and the failure report.
   int64_t requestTimeoutMs = 30000;
-  // The asset lists, which are large.
+  // The asset lists and pack lists, which are large.
   int64_t listTimeoutMs = 300000;
   // One content file or patch archive (the low-speed floor ends a stalled one much sooner).
   int64_t fileTimeoutMs = 1800000;

@@ -208,7 +208,7 @@ engine::Routine UpdateManager::ParserAssetInfo() {
         const AssetInfoRef* listed = _serverAssetInfoDic.Find(path);
         const std::string packUrl = GetAssetServerPath(path) + "_" + (listed ? std::string(listed->Md5) : versionCode);
         for (;;) {
-          auto request = BoundedGet(packUrl, bounds.maxListBytes, bounds.requestTimeoutMs);
+          auto request = BoundedGet(packUrl, bounds.maxListBytes, bounds.listTimeoutMs);
           co_await request->SendWebRequest();
           std::string why = request->error();
           std::optional<std::vector<std::string>> paths;
@@ -265,7 +265,9 @@ engine::Routine UpdateManager::ReadLocalList() {
   localListRead_ = true;
 }
 
-void UpdateManager::GetPackFiles(const std::string& content) { AddPaths(PackListPaths(content).value_or(std::vector<std::string>{})); }
+void UpdateManager::GetPackFiles(const std::string& content) {
+  AddPaths(PackListPaths(content).value_or(std::vector<std::string>{}));
+}
 
 void UpdateManager::GetNextPackFiles(const std::string& content) {
   AddPresentPaths(PackListPaths(content).value_or(std::vector<std::string>{}));

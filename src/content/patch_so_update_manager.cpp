@@ -381,7 +381,8 @@ void PatchSOUpdateManager::DownloadPatchSoAsset(AssetUpdateInfo assetData) {
         _downloadFinishSize += now - *share;
         *share = now;
       },
-      ContentSettings::Limits(static_cast<uint64_t>(size), ContentSettings::bounds.fileTimeoutMs));
+      ContentSettings::Limits(static_cast<uint64_t>(std::max<int64_t>(size, 1)),
+                              ContentSettings::bounds.fileTimeoutMs));
 }
 
 void PatchSOUpdateManager::Retry(const AssetUpdateInfo& assetData, int64_t share) {

@@ -2,6 +2,7 @@
 // record last, ten attempts a file, the local list kept current, the end of the run; and what the
 // component does every frame for the whole game: the progress on the loading view, the update
 // failure reports and the back key.
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -181,7 +182,8 @@ void UpdateManager::NewDownloadAssetBundle(const AssetUpdateInfo& assetData) {
         RaiseProgress();
       },
       // The answer may not pass the file's listed size; a trickle below the floor ends the attempt.
-      ContentSettings::Limits(static_cast<uint64_t>(size), ContentSettings::bounds.fileTimeoutMs));
+      ContentSettings::Limits(static_cast<uint64_t>(std::max<int64_t>(size, 1)),
+                              ContentSettings::bounds.fileTimeoutMs));
 }
 
 void UpdateManager::AskForRoom(AssetUpdateInfo assetData) {
