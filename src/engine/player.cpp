@@ -15,6 +15,7 @@
 #include "engine/routine.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "engine/tween.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -50,6 +51,17 @@ void RunHooks(FramePhase phase) {
     } catch (...) {
       Log::Exception("unknown exception in a frame hook");
     }
+  }
+}
+
+// Every running tween takes its step; a callback that throws ends the tween phase of this frame.
+void RunTweens() {
+  try {
+    Tweens::Update();
+  } catch (const std::exception& e) {
+    Log::Exception(e);
+  } catch (...) {
+    Log::Exception("unknown exception in a tween callback");
   }
 }
 
@@ -90,6 +102,7 @@ void Player::Step(double dt) {
   w.RunStarts();
   w.ForEachActive([](Component* c) { c->Update(); });
   RunHooks(FramePhase::Update);
+  RunTweens();
   Routines::RunFramePhase();
   w.ForEachActive([](Component* c) { c->LateUpdate(); });
   RunHooks(FramePhase::LateUpdate);
@@ -173,6 +186,7 @@ void Player::Reset() {
   detail::World::Get().inFrame = false;
   detail::World::Get().Clear();
   Routines::StopAll();
+  Tweens::Reset();
   MainThread::Clear();
   P().hooks.clear();
   P().inFrame = false;
