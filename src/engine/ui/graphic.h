@@ -15,6 +15,7 @@
 namespace engine {
 
 class Camera;
+class Material;
 class Texture;
 
 class Graphic : public UIBehaviour {
@@ -24,6 +25,8 @@ class Graphic : public UIBehaviour {
   bool raycastTarget = true;
   // The colour a tint transition of a selectable multiplies in (white when none).
   glm::vec4 tintColor{1, 1, 1, 1};
+  // The graphic's own material; none means the default UI material.
+  std::shared_ptr<Material> material;
 
   // Called for a screen point already inside the rectangle; true keeps the hit.
   virtual bool Raycast(glm::vec2 /*screenPoint*/, const Camera* /*eventCamera*/) const { return true; }
