@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <stdexcept>
 
 #include "core/coroutine_creator.h"
@@ -116,26 +117,28 @@ void LoopScrollRectController::Place(GameObject* cell, int k) const {
 void LoopScrollRectController::Show(int k, bool forward) {
   while (!localCellsPool.empty() && !localCellsPool.front()) localCellsPool.pop_front();  // destroyed from outside
   if (localCellsPool.empty()) return;
-  Cell cell = localCellsPool.front();
-  localCellsPool.pop_front();
-  if (forward) cellsInUse.push_back(cell);
-  else cellsInUse.push_front(cell);
-  Place(cell.get(), k);
+  // Cells move between the lists by splicing: scrolling allocates nothing.
+  auto to = forward ? cellsInUse.end() : cellsInUse.begin();
+  cellsInUse.splice(to, localCellsPool, localCellsPool.begin());
+  GameObject* cell = (forward ? cellsInUse.back() : cellsInUse.front()).get();
+  Place(cell, k);
   if (k >= dataCount) {
     cell->SetActive(false);
     return;
   }
   cell->SetActive(true);
-  if (updateItemFunc) updateItemFunc(cell.get(), k);
+  if (updateItemFunc) updateItemFunc(cell, k);
 }
 
 void LoopScrollRectController::ReturnCells() {
   while (!cellsInUse.empty()) {
-    Cell cell = cellsInUse.back();
-    cellsInUse.pop_back();
-    if (!cell) continue;
-    cell->SetActive(false);
-    localCellsPool.push_back(cell);
+    auto last = std::prev(cellsInUse.end());
+    if (!*last) {
+      cellsInUse.erase(last);
+      continue;
+    }
+    (*last)->SetActive(false);
+    localCellsPool.splice(localCellsPool.end(), cellsInUse, last);
   }
 }
 
@@ -215,13 +218,8 @@ void LoopScrollRectController::RefillRow(int q, bool forward) {
   const int start = forward ? cellsTotalCount + cols * (q - 1) : q * cols;
   for (int i = 0; i < cols; ++i) {
     if (!cellsInUse.empty()) {
-      if (forward) {
-        localCellsPool.push_back(cellsInUse.front());
-        cellsInUse.pop_front();
-      } else {
-        localCellsPool.push_front(cellsInUse.back());
-        cellsInUse.pop_back();
-      }
+      if (forward) localCellsPool.splice(localCellsPool.end(), cellsInUse, cellsInUse.begin());
+      else localCellsPool.splice(localCellsPool.begin(), cellsInUse, std::prev(cellsInUse.end()));
     }
     Show(start + i, forward);
   }
