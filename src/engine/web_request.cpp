@@ -28,6 +28,7 @@ struct WebTransfer {
   bool hasBody = false;
   std::vector<std::pair<std::string, std::string>> headers;
   int timeout = 0;
+  uint64_t maxBytes = 0;
   DownloadHandler::Kind kind = DownloadHandler::Kind::Buffer;
   std::string filePath;
   bool removeFileOnAbort = false;
@@ -47,6 +48,7 @@ struct WebTransfer {
   std::string statusLine;
   std::FILE* file = nullptr;
   bool fileFailed = false;
+  bool tooLarge = false;  // the body passed maxBytes
 
   // The scripted handler's chunks on their way to the main thread.
   std::mutex mutex;
@@ -95,6 +97,10 @@ std::string Trim(std::string s) {
 // Worker side: hands received bytes to the handler's sink. False stops the transfer.
 bool Deliver(WebTransfer& t, const char* data, size_t n) {
   if (t.abort.load()) return false;
+  if (t.maxBytes > 0 && n > t.maxBytes - std::min(t.maxBytes, t.downloaded.load())) {
+    t.tooLarge = true;
+    return false;
+  }
   t.downloaded.fetch_add(n);
   switch (t.kind) {
     case DownloadHandler::Kind::Buffer:
@@ -222,6 +228,14 @@ size_t CurlHeader(char* data, size_t size, size_t nmemb, void* user) {
     char* end = nullptr;
     long long len = std::strtoll(value.c_str(), &end, 10);
     if (end && *end == '\0' && len >= 0) t.contentLength.store(len);
+    // An announced body beyond the bound is refused before any of it comes (a redirect's own body
+    // is never delivered, so it does not count).
+    long status = t.responseCode.load();
+    bool redirect = status >= 300 && status < 400;
+    if (end && *end == '\0' && len >= 0 && t.maxBytes > 0 && static_cast<uint64_t>(len) > t.maxBytes && !redirect) {
+      t.tooLarge = true;
+      return 0;
+    }
   }
   auto& slot = t.responseHeaders[name];
   slot = slot.empty() ? value : slot + ", " + value;
@@ -369,6 +383,11 @@ void RunTransfer(const std::shared_ptr<WebTransfer>& tp) {
       t.error = "Cannot write file " + t.filePath;
     }
   }
+  if (t.tooLarge && !t.abort.load()) {
+    t.result = WebRequest::Result::DataProcessingError;
+    t.error = "Response longer than " + std::to_string(t.maxBytes) + " bytes";
+    t.buffer.clear();  // no part of a refused body is handed on
+  }
   CloseFileSink(t);
   if (t.fileFailed && !t.abort.load() && t.result == WebRequest::Result::Success) {
     t.result = WebRequest::Result::DataProcessingError;
@@ -489,6 +508,7 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
   t->hasBody = hasBody_;
   t->headers = headers_;
   t->timeout = timeout;
+  t->maxBytes = maxResponseBytes;
   t->owner = weak_from_this();
   if (handler_) {
     t->kind = handler_->kind();

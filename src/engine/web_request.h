@@ -149,6 +149,9 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   const std::shared_ptr<DownloadHandler>& downloadHandler() const { return handler_; }
   // Whole seconds for the whole transfer; 0 means no limit.
   int timeout = 0;
+  // The longest body taken, in bytes; 0 means no limit. A longer (or longer announced) body ends
+  // the transfer as soon as it passes the bound, as a failed request (DataProcessingError).
+  uint64_t maxResponseBytes = 0;
 
   // Starts the transfer. Throws std::logic_error when sent twice or after Dispose.
   std::shared_ptr<WebRequestAsyncOperation> SendWebRequest();
