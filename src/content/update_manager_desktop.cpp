@@ -43,7 +43,8 @@ std::vector<pid_t> OtherProcessesOfThisExecutable() {
 bool UpdateManager::PCCheckIsMultiOpen() {
   auto* launch = Launch::Instance;
   if (!launch || launch->winGameSDKType != 0) return false;
-  if (!GameURL::pcData.is_object() || GameURL::pcData.value("sdkType", std::string()) != "vorel") return false;
+  const auto& pcData = GameURL::PcData();
+  if (!pcData.is_object() || pcData.value("sdkType", std::string()) != "vorel") return false;
   try {
     const auto args = nlohmann::json::parse(launch->GetCommandlineArgs());
     if (args.is_object() && args.value("isAssistantLogin", std::string()) == "1") return false;
