@@ -170,6 +170,26 @@ void Write(lua_State* L, Json& doc, const lua::LuaRef& v) {
   m.snapshot = doc;
 }
 
+// Lua tables have no member order: members read back keep the order they had in ref, and new
+// ones follow.
+Json InOrderOf(Json now, const Json& ref) {
+  if (now.is_object() && ref.is_object()) {
+    Json out = Json::object();
+    for (auto it = ref.begin(); it != ref.end(); ++it) {
+      auto found = now.find(it.key());
+      if (found == now.end()) continue;
+      out[it.key()] = InOrderOf(std::move(*found), it.value());
+      now.erase(found);
+    }
+    for (auto it = now.begin(); it != now.end(); ++it) out[it.key()] = std::move(it.value());
+    return out;
+  }
+  if (now.is_array() && ref.is_array()) {
+    for (size_t i = 0; i < now.size() && i < ref.size(); ++i) now[i] = InOrderOf(std::move(now[i]), ref[i]);
+  }
+  return now;
+}
+
 // Before C++ reads a document: what Lua wrote into its table since it was made comes back.
 void Pull(Json& doc) {
   Mirror& m = MirrorOf(doc);
@@ -178,7 +198,7 @@ void Pull(Json& doc) {
   int top = lua_gettop(L);
   try {
     m.table.Push(L);
-    Json now = ToJson(L, -1);
+    Json now = InOrderOf(ToJson(L, -1), m.snapshot);
     if (now != m.snapshot) {
       doc = now;
       m.snapshot = std::move(now);
