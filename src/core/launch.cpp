@@ -12,6 +12,7 @@
 #include "content/string_encrypt.h"
 #include "content/update_manager.h"
 #include "content/update_panel.h"
+#include "core/bounded_json.h"
 #include "core/build_secrets.h"
 #include "core/client_main.h"
 #include "core/crash_report.h"
@@ -585,7 +586,7 @@ bool Flag(const nlohmann::ordered_json& j) {
 void Launch::InitResourcesConfig() {
   auto text = engine::Resources::LoadText("CopyConfig");
   if (!text) return;
-  auto doc = nlohmann::ordered_json::parse(*text, nullptr, false);
+  auto doc = BoundedJson::Parse(*text);
   if (doc.is_discarded() || !doc.is_object()) {
     engine::Log::Error("CopyConfig is not a JSON object");
     return;
