@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "client/init_request.h"
 #include "content/string_encrypt.h"
 #include "core/game_url.h"
-#include "core/init_request.h"
 #include "lua/lua_exception.h"
 #include "lua/lua_state.h"
 #include "lua/registry.h"

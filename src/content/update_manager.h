@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,6 +22,10 @@
 #include "engine/component.h"
 #include "engine/routine.h"
 #include "engine/web_request.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace VOVudu::Update {
 
@@ -40,9 +45,24 @@ class UpdateManager : public engine::Component {
 
   // The one updater; set when it is made.
   static inline UpdateManager* Instance = nullptr;
+
+  // What the updater and the recompressor ask of the launcher above them; the launcher hands these
+  // over when it is made. Each answers false while there is no launcher.
+  struct LauncherHooks {
+    // A launcher on this object and the launcher's script-build flag set.
+    std::function<bool(engine::GameObject& object)> isScriptBuildOn;
+    // The launcher's desktop SDK type and command line.
+    std::function<bool(int& winGameSDKType, std::string& commandlineArgs)> desktopLaunch;
+    // Shows the launcher's dialog with one button.
+    std::function<bool(const std::string& tips, const std::string& btnTip, std::function<void()> callback)> showAlert;
+  };
+  static inline LauncherHooks Launcher;
   // Packaged path to MD5 (the Md5 of each entry), filled once from the packaged asset list, never
   // cleared; enumerates in the order it was filled.
   static AssetInfoTable& AssetMd5Info();
+  // The packaged MD5 of an asset name: the name lower-cased unless it is "AssetBundles" in any
+  // case, looked up in AssetMd5Info; none when absent.
+  static std::optional<std::string> PackagedAssetMd5(std::string_view assetName);
 
   UpdateManager();
   ~UpdateManager() override;
@@ -65,6 +85,7 @@ class UpdateManager : public engine::Component {
   // Lower-case hexadecimal MD5 and byte count of a file; "" and -1 when it is missing.
   static std::string GetMd5(const std::string& filePath, int64_t& size);
   static std::string GetMd5(std::string_view bytes);
+  static std::string GetMd5(std::istream& stream);  // the rest of the stream
   static std::string UserMd5(std::string_view str1);
   // The file's MD5 equals data.Md5 and its decimal size equals data.Size, both as exact text.
   static bool CheckDataValid(const AssetUpdateInfo& data, const std::string& saveFilePath);
