@@ -231,9 +231,11 @@ void TweenComponent::PlayAll() {
   }
   if (!longest) return;
   auto self = engine::HandleOf(this);
-  Item item = longest->item;
+  // Weak: the item holds the tween that holds this callback.
+  std::weak_ptr<TweenItem> item = longest->item;
   longest->_tweenDescr->setOnComplete([self, item] {
-    if (TweenComponent* c = self.get()) c->_OnComplete.Invoke(item);
+    TweenComponent* c = self.get();
+    if (Item i = item.lock(); c && i) c->_OnComplete.Invoke(i);
   });
 }
 
