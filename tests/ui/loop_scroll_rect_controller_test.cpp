@@ -152,6 +152,15 @@ TEST_F(LoopListTest, CentredFixedColumns) {
   list->GetComponent<engine::RectTransform>()->sizeDelta = glm::vec2(50, 500);
   Init(9);
   EXPECT_EQ(c->numberOfColumns, 1);
+  // ModifyColumnsCenter adds its growth to the offset again on every Init (kept): 2 columns in
+  // 230, each Init adding (115 - 100) / 2.
+  c->adapationType = C::AdapationType::ModifyColumnsCenter;
+  list->GetComponent<engine::RectTransform>()->sizeDelta = glm::vec2(230, 500);
+  Init(9);
+  EXPECT_EQ(c->numberOfColumns, 2);
+  EXPECT_FLOAT_EQ(c->cellOffset.x, 17.5f);
+  Init(9);
+  EXPECT_FLOAT_EQ(c->cellOffset.x, 25);
 }
 
 TEST_F(LoopListTest, PitchesOfZeroAreRefused) {

@@ -177,11 +177,16 @@ TEST_F(TabGroupTest, LuaFace) {
     group:TurnTabOn('a', function(t) got[#got + 1] = t.tag end)
     group:TurnTabOn('b')
     group:setIndex(1)
-    record(table.concat(got, ' '), group:getBtnLen(), group.curTab, group.m_Tabs[2].page.IsOn)
+    -- One function is one handler: removed from every tab, then added to the first only.
+    group.m_Tabs[1]:OnPointerClick(UI.PointerEvent.New())
+    group.m_Tabs[2]:OnPointerClick(UI.PointerEvent.New())
+    record(table.concat(got, ' '), group:getBtnLen(), group.m_Tabs[2].page.IsOn)
+    group:TurnTabOn('b')
+    record(group.curTab)
     group.m_Tabs = nil
     record(group:getBtnLen(), group.m_Tabs)
   )"),
-            "a 1 3 nil true 0 nil");
+            "a 1 0 a 1 3 true nil 0 nil");
 }
 
 }  // namespace
