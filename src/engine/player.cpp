@@ -15,6 +15,7 @@
 #include "engine/routine.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "engine/ui/canvas.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -93,6 +94,7 @@ void Player::Step(double dt) {
   Routines::RunFramePhase();
   w.ForEachActive([](Component* c) { c->LateUpdate(); });
   RunHooks(FramePhase::LateUpdate);
+  Canvas::ForceUpdateCanvases();
   w.ForEachActive([](Component* c) { c->OnRenderObject(); });
   RunHooks(FramePhase::Render);
   Routines::RunEndOfFramePhase();
