@@ -249,7 +249,7 @@ void Image::GenerateTiled(VertexHelper& vh) const {
   glm::vec2 area(g.pos[0][2] - g.pos[0][1], g.pos[1][2] - g.pos[1][1]);
   for (int axis = 0; axis < 2; ++axis) {
     if (!(tile[axis] > 0) || !std::isfinite(tile[axis])) tile[axis] = std::max(area[axis], 1e-6f);
-    tile[axis] = std::max(tile[axis], area[axis] / std::sqrt(kMaxTiles));
+    tile[axis] = std::max(tile[axis], area[axis] / (std::sqrt(kMaxTiles) - 1));
   }
   Color32 c = ToColor32(color);
   for (int x = 0; x < 3; ++x)
