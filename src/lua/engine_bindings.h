@@ -12,6 +12,8 @@ void RegisterGameObjectClasses(LuaState& s);
 void RegisterColliderClass(LuaState& s);
 void RegisterNavMeshClass(LuaState& s);
 void RegisterApplicationClass(LuaState& s);
+void RegisterWebRequestClasses(LuaState& s);
+void RegisterRoutineClass(LuaState& s);
 void RegisterCameraAndInputClasses(LuaState& s);
 void RegisterRectTransformClasses(LuaState& s);
 void RegisterUiClasses(LuaState& s);

@@ -1,21 +1,16 @@
 // The Lua faces of the UI toolkit core: rectangles and their screen-point statics (out values as
 // extra results), canvases, the screen, input and the driver, the widgets' events with Lua
-// listeners, components added by name, and Object.Instantiate of a tree with a Lua listener.
+// listeners and components added by name.
 #include <gtest/gtest.h>
 
 #include "engine/ui/button.h"
 #include "engine/ui/ui_fixture.h"
 #include "support/lua_harness.h"
-#include "ui/lua_ui_event_listener.h"
 
 namespace {
 
 class UiFacesTest : public qrva::test::UiTest {
  protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    Assets::Code::Core::UIEvent::RegisterComponentTypes();
-  }
   qrva::test::LuaHarness lua{true};
 };
 
@@ -68,36 +63,6 @@ TEST_F(UiFacesTest, EventsTakeLuaFunctionsAsListeners) {
     record(s.value)
   )");
   EXPECT_EQ(out, "f g g 1 0 true v 3 3");
-}
-
-TEST_F(UiFacesTest, InstantiateCopiesATreeWithoutItsLuaFunctions) {
-  auto out = lua.RunJoined(R"(
-    local L = Assets.Code.Core.UIEvent.LuaUIEventListener
-    local go = GameObject.New('Cell')
-    go:AddComponent('RectTransform').anchoredPosition = Vector2.New(3, 4)
-    L.SetOnClick(go, function() record('original') end)
-    L.SetOnLongClick(go, 700)
-    local copy = Object.Instantiate(go)
-    record(copy.name, copy:GetComponent('RectTransform').anchoredPosition.x)
-    record(copy:GetComponent('LuaUIEventListener') ~= nil)
-  )");
-  EXPECT_EQ(out, "Cell(Clone) 3 true");
-  EXPECT_NE(lua.RunError("Assets.Code.Core.UIEvent.LuaUIEventListener.ClickObjectBySystem(GameObject.Find('Cell'))")
-                .find("no event system to click 'Cell'"),
-            std::string::npos);
-  EventSystem();
-  out = lua.RunJoined(R"(
-    local L = Assets.Code.Core.UIEvent.LuaUIEventListener
-    L.ClickObjectBySystem(GameObject.Find('Cell(Clone)'))
-    L.ClickObjectBySystem(GameObject.Find('Cell'))
-  )");
-  EXPECT_EQ(out, "original");  // the copy has no click function
-  auto* copy = engine::GameObject::Find("Cell(Clone)").get();
-  ASSERT_TRUE(copy);
-  auto* l = copy->GetComponent<Assets::Code::Core::UIEvent::LuaUIEventListener>();
-  EXPECT_TRUE(l->onLongClick);
-  EXPECT_EQ(l->longClickInterval, 700);
-  EXPECT_FALSE(l->onClick.IsValid());
 }
 
 }  // namespace

@@ -282,4 +282,30 @@ TEST_F(LuaUiEventListenerTest, AHiddenListenerKeepsItsHalfDoneDoubleClick) {
   EXPECT_EQ(Log(), "double Btn");
 }
 
+TEST_F(LuaUiEventListenerTest, InstantiateCopiesATreeWithoutItsLuaFunctions) {
+  auto out = lua.RunJoined(R"(
+    local L = Assets.Code.Core.UIEvent.LuaUIEventListener
+    local go = GameObject.New('Cell')
+    go:AddComponent('RectTransform').anchoredPosition = Vector2.New(3, 4)
+    L.SetOnClick(go, function() record('original') end)
+    L.SetOnLongClick(go, 700)
+    local copy = Object.Instantiate(go)
+    record(copy.name, copy:GetComponent('RectTransform').anchoredPosition.x)
+    record(copy:GetComponent('LuaUIEventListener') ~= nil)
+  )");
+  EXPECT_EQ(out, "Cell(Clone) 3 true");
+  out = lua.RunJoined(R"(
+    local L = Assets.Code.Core.UIEvent.LuaUIEventListener
+    L.ClickObjectBySystem(GameObject.Find('Cell(Clone)'))
+    L.ClickObjectBySystem(GameObject.Find('Cell'))
+  )");
+  EXPECT_EQ(out, "original");  // the copy has no click function
+  auto* copy = engine::GameObject::Find("Cell(Clone)").get();
+  ASSERT_TRUE(copy);
+  auto* l = copy->GetComponent<Assets::Code::Core::UIEvent::LuaUIEventListener>();
+  EXPECT_TRUE(l->onLongClick);
+  EXPECT_EQ(l->longClickInterval, 700);
+  EXPECT_FALSE(l->onClick.IsValid());
+}
+
 }  // namespace

@@ -4,8 +4,8 @@
 // functions got.
 #include <gtest/gtest.h>
 
-#include "core/lua_host.h"
-#include "core/lua_manager.h"
+#include "client/lua_host.h"
+#include "client/lua_manager.h"
 #include "engine/player.h"
 #include "engine/ui/ui_types.h"
 #include "support/engine_test.h"

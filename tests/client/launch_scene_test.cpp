@@ -2,7 +2,7 @@
 // the 1920 x 1080 reference height, so the loading view under it is laid out as before.
 #include <gtest/gtest.h>
 
-#include "core/launch_scene.h"
+#include "client/launch_scene.h"
 #include "engine/application.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
