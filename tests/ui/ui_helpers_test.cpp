@@ -105,6 +105,7 @@ TEST_F(UiHelpersTest, MirrorHalvesAndQuarters) {
   EXPECT_EQ(v[18 + 2].position.y, 20);
   EXPECT_EQ(v[18].position, glm::vec3(100, 40, 0));
   m->SetMirrorType(UiEffects::Mirror::MirrorType::Vertical);
+  canvas_->GetComponent<engine::Canvas>()->referencePixelsPerUnit = 1;  // sprite pixels are units
   m->SetNativeSize();
   EXPECT_EQ(RectOf(img->gameObject())->sizeDelta, glm::vec2(50, 80));
   EXPECT_GE(UiEffects::Mirror::pooled(), 1u);
@@ -224,7 +225,7 @@ TEST_F(UiHelpersTest, XImageSpritesSizesAndPivots) {
   EXPECT_FALSE(x->rotate);
   x->SetSprite(Named("turned:1", 40, 100));
   EXPECT_TRUE(x->rotate);
-  // Reference 100, sprite 1 pixel per unit: 100 units per pixel... set reference 1.
+  // A sprite of 1 pixel per unit on a canvas of reference 1: a pixel is a unit.
   canvas_->GetComponent<engine::Canvas>()->referencePixelsPerUnit = 1;
   x->SetNativeSize();
   EXPECT_EQ(RectOf(x->gameObject())->sizeDelta, glm::vec2(100, 40));
