@@ -13,6 +13,7 @@
 #include "engine/main_thread.h"
 #include "engine/prefs.h"
 #include "engine/routine.h"
+#include "engine/runtime_assets.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/ui/canvas.h"
@@ -184,6 +185,7 @@ void Player::Reset() {
   Screen::Reset();
   Prefs::Reset();
   Input::Reset();
+  RuntimeAssets::Clear();
 }
 
 }  // namespace engine

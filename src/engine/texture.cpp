@@ -63,6 +63,12 @@ bool Texture::SetPixels(int width, int height, std::vector<glm::u8vec4> pixels) 
   return true;
 }
 
+bool Texture::SetPixel(int x, int y, glm::u8vec4 c) {
+  if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return false;
+  pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = c;
+  return true;
+}
+
 glm::u8vec4 Texture::GetPixel(int x, int y) const {
   if (pixels_.empty()) return {0, 0, 0, 0};
   x = std::clamp(x, 0, width_ - 1);

@@ -30,6 +30,8 @@ class Texture : public Object {
   // size is not positive or the pixel count does not match.
   bool SetPixels(int width, int height, std::vector<glm::u8vec4> pixels);
   bool isReadable() const { return !pixels_.empty(); }
+  // Sets pixel (x, y); false outside the texture or without pixels.
+  bool SetPixel(int x, int y, glm::u8vec4 c);
   // Pixel (x, y), clamped to the edges; transparent black without pixels.
   glm::u8vec4 GetPixel(int x, int y) const;
   // Bilinear sample at texture coordinates (0-1 across the texture, clamped), channels 0-1;
