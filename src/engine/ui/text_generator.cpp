@@ -257,7 +257,7 @@ float TextGenerator::GetPreferredHeight(std::string_view text, const TextGenerat
   s.generationExtents.y = 0;
   s.verticalOverflow = VerticalWrapMode::Overflow;
   Layout(Utf8ToUtf16(text), s);
-  return blockHeight_;
+  return std::max(blockHeight_, 0.0f);  // lines drawn upwards by a negative spacing take no room
 }
 
 }  // namespace engine
