@@ -119,6 +119,10 @@ constexpr const char* kGraphicsTest = R"(
     JsonAgent.WriteJsonClass(o, 'ok', false)
     JsonAgent.WriteJsonClass(o, 'q', '"12"')
     note(JsonAgent.JsonClassToString(o))
+    -- Refused input from Lua: a texture of no size, a sprite outside its texture, a material
+    -- without shader, a missing option.
+    note('refused', (pcall(Texture2D.New, 0, 0)), Sprite.Create(tex, Rect.New(0, 0, 9, 9), Vector2.New(0, 0)) == nil,
+      (pcall(Material.New, nil)), (pcall(dd.GetOptionText, dd, 9)))
     note('bad', (pcall(JsonAgent.WriteJsonClass, o, 'f', 1.5)), (pcall(JsonAgent.WriteJsonClass, o, 'f', {})),
       (pcall(JsonAgent.WriteJsonClass, nil, 'f', 1)))
   end
@@ -170,6 +174,7 @@ TEST_F(GraphicsScript, ScriptsBuildGraphicsAndReadTheirMeshes) {
             "dropdown 1 1 two\n"
             "json 2 v 2 true true true\n"
             "{\"n\":\"12\", \"ok\":\"false\", \"q\":\"\\\"12\\\"\"}\n"
+            "refused false true false false\n"
             "bad false false false");
   EXPECT_EQ(Eval("GT.typed"), "abc");
   EXPECT_EQ(CountLogged(engine::LogType::Exception), 0);
