@@ -13,9 +13,11 @@
 #include "engine/main_thread.h"
 #include "engine/prefs.h"
 #include "engine/routine.h"
+#include "engine/runtime_assets.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/tween.h"
+#include "engine/ui/canvas.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -106,6 +108,7 @@ void Player::Step(double dt) {
   Routines::RunFramePhase();
   w.ForEachActive([](Component* c) { c->LateUpdate(); });
   RunHooks(FramePhase::LateUpdate);
+  Canvas::ForceUpdateCanvases();
   w.ForEachActive([](Component* c) { c->OnRenderObject(); });
   RunHooks(FramePhase::Render);
   Routines::RunEndOfFramePhase();
@@ -196,6 +199,7 @@ void Player::Reset() {
   Screen::Reset();
   Prefs::Reset();
   Input::Reset();
+  RuntimeAssets::Clear();
 }
 
 }  // namespace engine

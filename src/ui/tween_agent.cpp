@@ -7,6 +7,7 @@
 #include "engine/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
 #include "engine/ui/rect_transform.h"
 #include "lua/color.h"
 

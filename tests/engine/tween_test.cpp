@@ -9,6 +9,8 @@
 #include "engine/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "engine/ui/rect_transform.h"
 #include "support/engine_test.h"
 

@@ -7,6 +7,8 @@
 #include "engine/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_types.h"
 #include "support/engine_test.h"
@@ -143,7 +145,7 @@ TEST_F(TweenComponentTest, ClipClearsItsMaterialUnlessItIsTheLongestOfAPlayAll) 
   clip->_mode_Clip = TweenComponent::TweenClipMode::vertical_Y;
   clip->_fFromValue = 1;
   clip->_animType = 1;
-  auto material = std::make_shared<engine::Material>();
+  auto material = std::make_shared<engine::Material>(nullptr);
   image->material = material;
   tc->RunTween(0);
   Frames(1, 0.1);
