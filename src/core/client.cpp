@@ -5,6 +5,7 @@
 
 #include "content/asset_bundle_manager.h"
 #include "content/update_panel.h"
+#include "core/client_app.h"
 #include "core/client_main.h"
 #include "core/debuger.h"
 #include "core/event_manager.h"
@@ -17,7 +18,13 @@ engine::Routine Client::Initialize(Client_Main* clientMain) {
   EventManager::Instance().Initialize();
   socket = LuaGameSocket::GetInstance();
   SubscribeLogHook();
-  LuaHost::Instance().Init();
+  try {
+    LuaHost::Instance().Init();
+  } catch (const std::exception& e) {
+    // Without Lua the game cannot start: the program ends with its own status.
+    ClientApp::EndStart(ClientApp::kStartStuckExitCode, std::string("the Lua start failed: ") + e.what());
+    throw;
+  }
   EventManager::Instance().AddEventListener(EventName::LoadLoginViewComplete,
                                             EventListener::Bind(this, &Client::DestroyView));
   EventManager::Instance().DispatchEvent(EventName::LoginStart);
