@@ -101,5 +101,7 @@ int main(int argc, char** argv) {
   });
   const int status = client.Run();
   VOVudu::Update::UpdatePanelTerminal::Finish();
-  return status;
+  // A dialog's end of the run (see the exit statuses) holds over the quit its button gave.
+  const int decided = VOVudu::Update::UpdatePanelTerminal::EndStatus();
+  return decided >= 0 ? decided : status;
 }

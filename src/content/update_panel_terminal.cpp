@@ -40,6 +40,7 @@ struct State {
   // The last scripted answer (dialog message and button) and how many times in a row it was given.
   std::string lastAnswer;
   int answerRun = 0;
+  int endStatus = -1;
 };
 
 State& S() {
@@ -171,6 +172,8 @@ void UpdatePanelTerminal::Attach(const std::string& dialogAnswer, std::FILE* out
   Attach(o);
 }
 
+int UpdatePanelTerminal::EndStatus() { return S().endStatus; }
+
 void UpdatePanelTerminal::Finish() {
   std::lock_guard lock(OutMutex());
   EndLine();
@@ -254,6 +257,7 @@ void EndRun(int status, const std::string& why) {
   EndLine();
   std::fprintf(S().out, "qrva-client: %s\n", why.c_str());
   std::fflush(S().out);
+  S().endStatus = status;
   engine::Application::Quit(status);
 }
 

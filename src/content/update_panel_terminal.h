@@ -44,6 +44,9 @@ class UpdatePanelTerminal {
   static void Poll();
   // Ends an open in-place line with a newline (the program calls it when the run is over).
   static void Finish();
+  // The exit status a dialog decided (one of the Options statuses), or -1: it holds over the
+  // application's own quit code, which the dialog's button may have given first.
+  static int EndStatus();
 
   // The loading line as printed: "[#####-----]  50%  status" (bar hidden: the hint line alone).
   // When the status text carries a percentage, the bar shows that one, so the two agree.
