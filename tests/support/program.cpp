@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 extern char** environ;
@@ -25,7 +26,7 @@ int MillisLeft(Clock::time_point until) {
 }
 
 // Starts argv with the given pipes as its standard streams (-1: /dev/null).
-pid_t Spawn(std::vector<std::string> argv, int in, int out, int err, const std::string& workDir) {
+pid_t Spawn(std::vector<std::string> argv, int in, int out, int err, const std::string& workDir, bool ownGroup = false) {
   if (!argv.empty() && argv[0].find('/') == std::string::npos) argv[0] = ProgramPath(argv[0]);
   std::vector<char*> args;
   for (auto& a : argv) args.push_back(a.data());
@@ -39,8 +40,15 @@ pid_t Spawn(std::vector<std::string> argv, int in, int out, int err, const std::
       posix_spawn_file_actions_addopen(&fa, target, "/dev/null", target == 0 ? O_RDONLY : O_WRONLY, 0);
   }
   if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&fa, workDir.c_str());
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  if (ownGroup) {
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attr, 0);
+  }
   pid_t pid = -1;
-  if (posix_spawn(&pid, args[0], &fa, nullptr, args.data(), environ) != 0) pid = -1;
+  if (posix_spawn(&pid, args[0], &fa, &attr, args.data(), environ) != 0) pid = -1;
+  posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&fa);
   return pid;
 }
@@ -53,7 +61,7 @@ ProgramRun RunProgram(std::vector<std::string> argv, const ProgramOptions& optio
   ProgramRun r;
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return r;
-  const pid_t pid = Spawn(std::move(argv), in[0], out[1], err[1], options.workDir);
+  const pid_t pid = Spawn(std::move(argv), in[0], out[1], err[1], options.workDir, options.ownGroup);
   close(in[0]);
   close(out[1]);
   close(err[1]);
@@ -73,13 +81,24 @@ ProgramRun RunProgram(std::vector<std::string> argv, const ProgramOptions& optio
   int open = 2;
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   std::string* sinks[2] = {&r.out, &r.err};
-  while (open > 0) {
+  bool exited = false;
+  int st = 0;
+  while (open > 0 || !exited) {
     const int left = MillisLeft(until);
     if (left == 0) {
       r.timedOut = true;
       break;
     }
-    if (poll(fds, 2, left) <= 0) continue;
+    if (!exited && waitpid(pid, &st, WNOHANG) == pid) {
+      exited = true;
+      // Whatever it left running goes with it, so its streams close.
+      if (options.ownGroup) kill(-pid, SIGKILL);
+    }
+    if (open == 0) {
+      poll(nullptr, 0, std::min(left, 5));
+      continue;
+    }
+    if (poll(fds, 2, std::min(left, 50)) <= 0) continue;
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       char buf[8192];
@@ -95,21 +114,10 @@ ProgramRun RunProgram(std::vector<std::string> argv, const ProgramOptions& optio
   }
   for (auto& f : fds)
     if (f.fd >= 0) close(f.fd);
-  int st = 0;
   if (r.timedOut) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &st, 0);
+    kill(options.ownGroup ? -pid : pid, SIGKILL);
+    if (!exited) waitpid(pid, &st, 0);
     return r;
-  }
-  // Both streams closed: the program is ending; it is waited for within the same bound.
-  while (waitpid(pid, &st, WNOHANG) == 0) {
-    if (MillisLeft(until) == 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &st, 0);
-      r.timedOut = true;
-      return r;
-    }
-    poll(nullptr, 0, 5);
   }
   r.status = DecodeStatus(st);
   return r;

@@ -26,6 +26,8 @@ struct ProgramOptions {
   std::chrono::milliseconds timeout{60000};
   std::string workDir;   // "" : the test's own
   std::string input;     // written to its standard input, which is then closed
+  // Runs it in a process group of its own, killed whole when it ends (a script's leftovers).
+  bool ownGroup = false;
 };
 
 inline ProgramOptions Within(std::chrono::milliseconds timeout) {
