@@ -88,7 +88,7 @@ void ForEachCharacter(std::string_view s, F f) {
     size_t bytes = n;
     int cells = 1;
     if (!utf8) {
-      wc = static_cast<unsigned char>(s[at]);
+      // No UTF-8 locale on this machine: a byte a cell.
     } else if (n == static_cast<size_t>(-1) || n == static_cast<size_t>(-2) || n == 0) {
       bytes = 1;
       state = {};

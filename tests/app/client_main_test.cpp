@@ -101,6 +101,8 @@ TEST_F(ClientProgramThreaded, APackageOrDataFolderThatCannotBeUsedIsStatusTwo) {
     auto run = Client(good, {"--dialog", "ok"}, row.data);
     EXPECT_EQ(run.status, kUnusable) << Said(run);
     EXPECT_NE(run.err.find(row.said), std::string::npos) << Said(run);
+    // Log lines carry the seconds since the start.
+    EXPECT_TRUE(std::regex_search(run.err, std::regex(R"((^|\n)\[ *\d+\.\d{3}\] \[Error\] cannot )"))) << Said(run);
   }
   EXPECT_EQ(init.Requests().size(), 0u);
 }

@@ -46,6 +46,17 @@ TEST_F(DevServerProgramThreaded, PortZeroPrintsTheBoundPortAndAPortInUseIsRefuse
   EXPECT_EQ(second.status, 1) << second.err;
   EXPECT_NE(second.err.find("cannot listen on 127.0.0.1:" + std::to_string(port)), std::string::npos) << second.err;
   EXPECT_EQ(second.err.find("listening on"), std::string::npos) << second.err;
+  // So is one whose game-server port is taken.
+  // (Its game-server line came before the "listening on" line, so it has been read.)
+  const size_t at = first.err().find("game server on 127.0.0.1:");
+  ASSERT_NE(at, std::string::npos) << first.err();
+  const std::string gameLine = first.err().substr(at, first.err().find('\n', at) - at);
+  const std::string gamePort = gameLine.substr(gameLine.find("127.0.0.1:") + 10);
+  auto third = RunProgram({"qrva-devserver", "--content", Content(), "--port", "0", "--game-port", gamePort},
+                          qrva::test::Within(std::chrono::seconds(30)));
+  EXPECT_EQ(third.status, 1) << third.err;
+  EXPECT_NE(third.err.find("cannot listen for the game server on 127.0.0.1:" + gamePort), std::string::npos) << third.err;
+  EXPECT_EQ(third.err.find("listening on"), std::string::npos) << third.err;
   // The first one still answers everything.
   for (int i = 0; i < 5; ++i) {
     auto again = client.Get("/cdn/AssetBundles/Android/a.txt?" + std::to_string(i));
