@@ -11,6 +11,7 @@
 #include "core/event_manager.h"
 #include "core/lua_host.h"
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "net/lua_game_socket.h"
 
 engine::Routine Client::Initialize(Client_Main* clientMain) {
@@ -21,8 +22,14 @@ engine::Routine Client::Initialize(Client_Main* clientMain) {
   try {
     LuaHost::Instance().Init();
   } catch (const std::exception& e) {
-    // Without Lua the game cannot start: the program ends with its own status.
+    // Without Lua the game cannot start: the program ends with its own status, and the state
+    // that half started is closed (the quit will not: the client never ran).
     ClientApp::EndStart(ClientApp::kStartStuckExitCode, std::string("the Lua start failed: ") + e.what());
+    try {
+      LuaHost::Instance().Shutdown();
+    } catch (const std::exception& closing) {
+      engine::Log::Error(std::string("Client: closing Lua after the failed start: ") + closing.what());
+    }
     throw;
   }
   EventManager::Instance().AddEventListener(EventName::LoadLoginViewComplete,
