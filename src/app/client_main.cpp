@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/cli.h"
+#include "cli.h"
+#include "client/client_app.h"
+#include "client/launch_scene.h"
 #include "content/update_panel_terminal.h"
-#include "core/client_app.h"
-#include "core/launch_scene.h"
 
 extern char** environ;
 

@@ -5,7 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/cli.h"
+#include "cli.h"
 #include "content/devserver/content_service.h"
 #include "content/devserver/dev_server.h"
 #include "content/devserver/game_service.h"

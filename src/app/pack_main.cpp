@@ -38,7 +38,7 @@
 #include "content/patch_so_update_manager.h"
 #include "content/string_encrypt.h"
 #include "content/version_info.h"
-#include "app/cli.h"
+#include "cli.h"
 #include "engine/asset_bundle.h"
 #include "engine/asset_bundle_format.h"
 #include "engine/asset_bundle_writer.h"
