@@ -73,6 +73,7 @@ void Player::Step(double dt) {
 
   MainThread::Drain();
   Log::DeliverQueued();
+  Input::BeginFrame();
   RunHooks(FramePhase::FrameStart);
 
   w.RunStarts();

@@ -9,6 +9,9 @@ void RegisterEngineClasses(LuaState& s) {
   RegisterApplicationClass(s);
   RegisterWebRequestClasses(s);
   RegisterRoutineClass(s);
+  RegisterCameraAndInputClasses(s);
+  RegisterRectTransformClasses(s);
+  RegisterUiClasses(s);
 }
 
 }  // namespace lua

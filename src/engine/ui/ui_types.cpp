@@ -1,22 +1,42 @@
 #include "engine/ui/ui_types.h"
 
+#include "engine/camera.h"
 #include "engine/component_registry.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/event_trigger.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
 
 namespace engine {
 
 namespace {
 
+// Setters for members of T or of one of its bases.
+template <class T, class B, class M>
+std::function<void(T&, const nlohmann::json&)> Set(M B::*member) {
+  return [member](T& t, const nlohmann::json& j) { t.*member = j.get<M>(); };
+}
+
+template <class T, class B, class E>
+std::function<void(T&, const nlohmann::json&)> SetEnum(E B::*member) {
+  return [member](T& t, const nlohmann::json& j) { t.*member = static_cast<E>(j.get<int>()); };
+}
+
 template <class T>
-void GraphicFields(ComponentRegistry::Type<T>& type) {
-  type.Field("color", std::function<void(T&, const nlohmann::json&)>(
-                          [](T& g, const nlohmann::json& j) { g.color = j.get<glm::vec4>(); }))
-      .Field("raycastTarget", std::function<void(T&, const nlohmann::json&)>(
-                                  [](T& g, const nlohmann::json& j) { g.raycastTarget = j.get<bool>(); }));
+void GraphicFields(ComponentRegistry::Type<T> type) {
+  type.Field("color", Set<T>(&T::color)).Field("raycastTarget", Set<T>(&T::raycastTarget));
+}
+
+template <class T>
+ComponentRegistry::Type<T> SelectableFields(ComponentRegistry::Type<T> type) {
+  type.Field("interactable", Set<T>(&T::interactable)).Field("transition", SetEnum<T>(&T::transition));
+  return type;
 }
 
 }  // namespace
@@ -31,32 +51,53 @@ void RegisterUiTypes() {
   {
     auto t = ComponentRegistry::Register<Text>("Text");
     GraphicFields(t);
-    t.Field("text", std::function<void(Text&, const nlohmann::json&)>(
-                        [](Text& g, const nlohmann::json& j) { g.text = j.get<std::string>(); }))
-        .Field("fontSize", std::function<void(Text&, const nlohmann::json&)>(
-                               [](Text& g, const nlohmann::json& j) { g.fontSize = j.get<int>(); }));
+    t.Field("text", Set<Text>(&Text::text)).Field("fontSize", Set<Text>(&Text::fontSize));
   }
-  {
-    auto t = ComponentRegistry::Register<Image>("Image");
-    GraphicFields(t);
-  }
-  {
-    auto t = ComponentRegistry::Register<RawImage>("RawImage");
-    GraphicFields(t);
-  }
-  ComponentRegistry::Register<Button>("Button").Field("interactable", &Button::interactable);
-  ComponentRegistry::Register<Slider>("Slider")
+  GraphicFields(ComponentRegistry::Register<Image>("Image"));
+  GraphicFields(ComponentRegistry::Register<RawImage>("RawImage"));
+  ComponentRegistry::Register<Mask>("Mask").Field("showMaskGraphic", &Mask::showMaskGraphic);
+  ComponentRegistry::Register<RectMask2D>("RectMask2D");
+  SelectableFields(ComponentRegistry::Register<Button>("Button"));
+  SelectableFields(ComponentRegistry::Register<Slider>("Slider"))
       .Field("minValue", &Slider::minValue)
       .Field("maxValue", &Slider::maxValue)
-      .Field("value", std::function<void(Slider&, const nlohmann::json&)>(
-                          [](Slider& s, const nlohmann::json& j) { s.SetValue(j.get<float>()); }));
+      .Field("wholeNumbers", &Slider::wholeNumbers)
+      .Field("value", [](Slider& s, const nlohmann::json& j) { s.SetValue(j.get<float>()); });
+  SelectableFields(ComponentRegistry::Register<Toggle>("Toggle"))
+      .Field("isOn", [](Toggle& t, const nlohmann::json& j) { t.SetIsOnWithoutNotify(j.get<bool>()); });
+  ComponentRegistry::Register<ToggleGroup>("ToggleGroup").Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+  ComponentRegistry::Register<ScrollRect>("ScrollRect")
+      .Field("horizontal", &ScrollRect::horizontal)
+      .Field("vertical", &ScrollRect::vertical)
+      .Field("movementType", SetEnum<ScrollRect>(&ScrollRect::movementType))
+      .Field("elasticity", &ScrollRect::elasticity);
+  ComponentRegistry::Register<EventTrigger>("EventTrigger");
+  ComponentRegistry::Register<EventSystem>("EventSystem").Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
+  ComponentRegistry::Register<Canvas>("Canvas")
+      .Field("renderMode", SetEnum<Canvas>(&Canvas::renderMode))
+      .Field("planeDistance", &Canvas::planeDistance)
+      .Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("pixelPerfect", &Canvas::pixelPerfect)
+      .Field("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit);
+  ComponentRegistry::Register<CanvasGroup>("CanvasGroup")
+      .Field("alpha", &CanvasGroup::alpha)
+      .Field("interactable", &CanvasGroup::interactable)
+      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+      .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
   ComponentRegistry::Register<CanvasScaler>("CanvasScaler")
-      .Field("screenMatchMode", std::function<void(CanvasScaler&, const nlohmann::json&)>(
-                                    [](CanvasScaler& c, const nlohmann::json& j) {
-                                      c.screenMatchMode = static_cast<CanvasScaler::ScreenMatchMode>(j.get<int>());
-                                    }))
+      .Field("uiScaleMode", SetEnum<CanvasScaler>(&CanvasScaler::uiScaleMode))
+      .Field("scaleFactor", &CanvasScaler::scaleFactor)
+      .Field("screenMatchMode", SetEnum<CanvasScaler>(&CanvasScaler::screenMatchMode))
       .Field("referenceResolution", &CanvasScaler::referenceResolution)
-      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+      .Field("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit);
+  ComponentRegistry::Register<Camera>("Camera")
+      .Field("orthographic", &Camera::orthographic)
+      .Field("orthographicSize", &Camera::orthographicSize)
+      .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("depth", &Camera::depth);
 }
 
 }  // namespace engine
