@@ -301,7 +301,9 @@ TEST_F(StartupRoadThreaded, EveryRequestUnderEveryFaultEndsInItsDialogOrRetryAnd
     auto ended = [&] {
       switch (row.end) {
         case End::Question: return Shown(row.question);
-        case End::Retried: return cdn->CountRequests(path) >= 2;
+        // A damaged patch file names an archive that never checks out: that archive is retried.
+        case End::Retried:
+          return cdn->CountRequests(row.request == Request::PatchFile ? "newupdateso/1.0.0/so_x86.zip" : path) >= 2;
         case End::NoPatchThisStart: return completed;
         case End::ReportEnds:
           reportSent = reportSent || updater->reportsInFlight() > 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/md5_hex.h"
+#include "content/update_panel_terminal.h"
 #include "core/build_secrets.h"
 #include "engine/input.h"
 #include "engine/time.h"
@@ -136,6 +137,10 @@ TEST_F(UpdateRunThreaded, AFileThatAlwaysFailsIsTriedTenTimesAndTheOldVersionSta
   EXPECT_NE(engine::Prefs::GetInt("IsNewPackage"), 1);
   EXPECT_TRUE(updater->isError());
   EXPECT_TRUE(Logged("ui/panel3.assetbundle_" + Md5Hex(files["ui/panel3.assetbundle"]) + "?9出错：500"));
+  // The view's last progress leaves the failed file out: never 100 %.
+  const std::string line = UpdatePanelTerminal::LoadingLine();
+  EXPECT_NE(line.find("正在为您下载高清资源..."), std::string::npos) << line;
+  EXPECT_EQ(line.find("100%"), std::string::npos) << line;
 }
 
 TEST_F(UpdateRunThreaded, WrongBytesNeverReplaceAGoodFile) {

@@ -140,6 +140,22 @@ void ContentService::Mount(httplib::Server& server) {
   server.Get(pattern + ".*", [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
 }
 
+namespace {
+// The record a request of this thread was given before its handler ran (httplib runs the
+// pre-routing hook and the handler of one request on the same thread).
+thread_local const void* t_recordOwner = nullptr;
+thread_local size_t t_recordIndex = 0;
+}  // namespace
+
+void ContentService::Received(const httplib::Request& req) {
+  if (req.method != "GET" || Collapse(req.path).rfind(Collapse("/" + prefix_), 0) != 0) return;
+  const std::string path = Resolve(req.path);
+  std::lock_guard lock(mutex_);
+  t_recordOwner = this;
+  t_recordIndex = requests_.size();
+  requests_.push_back({req.target, path, 0});
+}
+
 void ContentService::Stopping() {
   {
     std::lock_guard lock(mutex_);
@@ -182,14 +198,20 @@ void ContentService::ClearRequests() {
 }
 
 std::string ContentService::Md5Of(const std::string& contentPath) {
+  const std::string file = root_ + contentPath;
+  std::error_code ec;
+  const uintmax_t size = fs::file_size(file, ec);
+  if (ec) return "";
+  const auto time = fs::last_write_time(file, ec);
+  if (ec) return "";
   {
     std::lock_guard lock(mutex_);
     auto it = md5Cache_.find(contentPath);
-    if (it != md5Cache_.end()) return it->second;
+    if (it != md5Cache_.end() && it->second.size == size && it->second.time == time) return it->second.md5;
   }
-  std::string md5 = VOVudu::Update::Md5OfFile(root_ + contentPath, nullptr);
+  std::string md5 = VOVudu::Update::Md5OfFile(file, nullptr);
   std::lock_guard lock(mutex_);
-  md5Cache_[contentPath] = md5;
+  md5Cache_[contentPath] = {size, time, md5};
   return md5;
 }
 
@@ -236,7 +258,9 @@ void ContentService::Handle(const httplib::Request& req, httplib::Response& res)
   }
   std::lock_guard lock(mutex_);
   --inFlight_;
-  requests_.push_back({req.target, path, status});
+  if (t_recordOwner == this && t_recordIndex < requests_.size() && requests_[t_recordIndex].target == req.target)
+    requests_[t_recordIndex].status = status;
+  t_recordOwner = nullptr;
 }
 
 }  // namespace devserver

@@ -8,6 +8,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -67,6 +68,8 @@ class ContentService : public Service {
   ContentService(std::string root, std::string prefix);
 
   void Mount(httplib::Server& server) override;
+  // Records a request for the content prefix before it is answered.
+  void Received(const httplib::Request& req) override;
   void Stopping() override;
 
   void SetFault(const std::string& contentPath, Fault fault);
@@ -84,6 +87,7 @@ class ContentService : public Service {
   void Handle(const httplib::Request& req, httplib::Response& res);
   // The content path an address names, or "" (with the file's MD5 checked when the address has one).
   std::string Resolve(const std::string& urlPath);
+  // The file's MD5, computed again whenever its size or time stamp changed (a repack).
   std::string Md5Of(const std::string& contentPath);
 
   std::string root_;
@@ -92,7 +96,12 @@ class ContentService : public Service {
   std::condition_variable stopCv_;
   bool stopping_ = false;
   FaultSwitch faults_;
-  std::map<std::string, std::string> md5Cache_;
+  struct Md5Entry {
+    uintmax_t size = 0;
+    std::filesystem::file_time_type time;
+    std::string md5;
+  };
+  std::map<std::string, Md5Entry> md5Cache_;
   std::vector<Request> requests_;
   int delayMs_ = 0;
   int inFlight_ = 0;

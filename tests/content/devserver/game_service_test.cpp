@@ -110,6 +110,46 @@ TEST(GameServiceFrameThreaded, AnOverlongFrameClosesTheConnection) {
   ::close(fd);
 }
 
+// Each connection is served on its own: a client that sent half a header and one that stays idle
+// do not hold up a third one's ping.
+TEST(GameServiceFrameThreaded, AnIdleOrHalfSentClientHoldsUpNoOther) {
+  devserver::GameService service;
+  auto connect = [&service] {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    timeval tv{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(service.port()));
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    return fd;
+  };
+  int idle = connect();
+  int half = connect();
+  const unsigned char partial[] = {0x00, 0x00, 0x00};
+  ASSERT_EQ(::send(half, partial, sizeof partial, MSG_NOSIGNAL), 3);
+
+  LuaGameSocket socket;
+  std::vector<int> cmds;
+  socket.SetCallBackFunc([](int, const std::string&) {},
+                         [&](int cmd, const std::shared_ptr<ByteBuffer>&) { cmds.push_back(cmd); });
+  socket.connect("127.0.0.1", service.port());
+  auto ping = std::make_shared<ByteBuffer>();
+  ping->WriteLong(7);
+  socket.SendMessage(1003, ping);
+  auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (cmds.empty() && std::chrono::steady_clock::now() < deadline) {
+    socket.updateMSG();
+    std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_EQ(cmds, std::vector<int>{2003});
+  socket.Closed();
+  ::close(idle);
+  ::close(half);
+  service.Stop();  // returns with the idle connections' threads ended
+}
+
 TEST(InitServiceTest, ExtraDataFieldsJoinTheAnswer) {
   devserver::InitService init([] { return std::string("http://127.0.0.1:1"); });
   init.SetData("gameServer", "127.0.0.1:4242");
