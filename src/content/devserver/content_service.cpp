@@ -90,6 +90,7 @@ int ContentService::MaxInFlight() const {
 void ContentService::ClearRequests() {
   std::lock_guard lock(mutex_);
   requests_.clear();
+  ++clears_;
   maxInFlight_ = inFlight_;
 }
 
@@ -128,8 +129,14 @@ void ContentService::Handle(const httplib::Request& req, httplib::Response& res)
   Fault fault;
   bool faulty = false;
   int delay = 0;
+  size_t record = 0;
+  uint64_t generation = 0;
   {
+    // Recorded before the answer is made, so a client that has its answer finds it in Requests().
     std::lock_guard lock(mutex_);
+    record = requests_.size();
+    generation = clears_;
+    requests_.push_back({req.target, path, 0});
     delay = delayMs_;
     ++inFlight_;
     maxInFlight_ = std::max(maxInFlight_, inFlight_);
@@ -169,7 +176,8 @@ void ContentService::Handle(const httplib::Request& req, httplib::Response& res)
   }
   std::lock_guard lock(mutex_);
   --inFlight_;
-  requests_.push_back({req.target, path, status});
+  // ClearRequests may have emptied the record while this answer was being made.
+  if (generation == clears_) requests_[record].status = status;
 }
 
 }  // namespace devserver
