@@ -157,14 +157,18 @@ TEST_F(LuaHostTest, MissingBundleReadsEveryFileAsMissing) {
 }
 
 TEST_F(LuaHostTest, ForwardingBeforeMainAndWithoutGlobalsDoesNothing) {
-  host().DispatchEvent(-2, "Error\nbefore main");
-  host().OnPause(true);
-  host().Tick();
-  host().LateTick();
-  source->Add("main", "function Main() end");
+  EXPECT_NO_THROW(host().DispatchEvent(-2, "Error\nbefore main"));
+  EXPECT_NO_THROW(host().OnPause(true));
+  EXPECT_NO_THROW(host().Tick());
+  EXPECT_NO_THROW(host().LateTick());
+  source->Add("main", "calls = 0\nfunction Main() calls = calls + 1 end");
   host().Init();
-  host().OnPause(true);  // no OnApplicationPause in Lua
-  host().DispatchEvent(-2, "text");
+  EXPECT_NO_THROW(host().OnPause(true));  // no OnApplicationPause in Lua
+  EXPECT_NO_THROW(host().DispatchEvent(-2, "text"));
+  EXPECT_NO_THROW(host().Tick());
+  EXPECT_EQ(Number("calls"), 1);
+  EXPECT_EQ(CountLogged(engine::LogType::Error), 0);
+  EXPECT_EQ(CountLogged(engine::LogType::Exception), 0);
 }
 
 TEST_F(LuaHostTest, ForwardsPauseEventsAndSceneLoads) {
