@@ -13,19 +13,15 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/player.h"
+#include "support/frames.h"
 
 namespace qrva::test {
 
-// Runs step every few milliseconds until done() or the time runs out; returns done().
+// Runs step every few milliseconds until done(); the time-out fails the test.
 inline bool RunUntil(const std::function<void()>& step, const std::function<bool()>& done,
-                     std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
-  auto end = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
+                     std::chrono::milliseconds timeout = std::chrono::seconds(20),
+                     std::source_location where = std::source_location::current()) {
+  return StepUntil(step, done, timeout, std::chrono::milliseconds(5), where);
 }
 
 // A fresh world with the download service; waits for every pool item before tearing down.
@@ -44,8 +40,8 @@ class DownloadWorld {
     engine::Player::Reset();
   }
   void Frame() { engine::Player::Step(0.02); }
-  bool FramesUntil(const std::function<bool()>& done) {
-    return RunUntil([this] { Frame(); }, done);
+  bool FramesUntil(const std::function<bool()>& done, std::source_location where = std::source_location::current()) {
+    return RunUntil([this] { Frame(); }, done, std::chrono::seconds(20), where);
   }
 
   Assets::Code::_Net::WwwDownLoadFile* service = nullptr;

@@ -9,6 +9,7 @@
 
 #include "content/loopback_http.h"
 #include "support/engine_test.h"
+#include "support/frames.h"
 #include "support/temp_dir.h"
 
 using VOVudu::Update::WebRequestManager;
@@ -17,14 +18,9 @@ namespace {
 
 class WebRequestManagerThreaded : public qrva::test::EngineTest {
  protected:
-  bool RunUntil(const std::function<bool()>& pred, int seconds = 20) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < until) {
-      engine::Player::Step(0.02);
-      if (pred()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+  bool RunUntil(const std::function<bool()>& pred, int seconds = 20,
+                std::source_location where = std::source_location::current()) {
+    return qrva::test::FramesUntil(pred, std::chrono::seconds(seconds), where);
   }
   qrva::test::LoopbackHttp http;
   qrva::test::TempDir dir;

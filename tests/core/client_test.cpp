@@ -21,6 +21,7 @@
 #include "lua/class_builder.h"
 #include "net/lua_game_socket.h"
 #include "support/engine_test.h"
+#include "support/frames.h"
 #include "support/game_server.h"
 #include "support/lua_memory_source.h"
 
@@ -342,13 +343,12 @@ TEST_F(ClientThreaded, PumpRunsBeforeTheLuaUpdateTickInTheSameFrame) {
   StartClient();
   ASSERT_TRUE(server.WaitForClients());
   server.Send(GameServer::Frame(2001, "ab"));
-  auto deadline = std::chrono::steady_clock::now() + 3s;
-  while (Text("table.concat(log, ',')").find("pump") == std::string::npos &&
-         std::chrono::steady_clock::now() < deadline) {
-    lua().DoString("log[#log + 1] = '|'");
-    Frames(1);
-    std::this_thread::sleep_for(5ms);
-  }
+  ASSERT_TRUE(qrva::test::StepUntil(
+      [this] {
+        lua().DoString("log[#log + 1] = '|'");
+        Frames(1);
+      },
+      [&] { return Text("table.concat(log, ',')").find("pump") != std::string::npos; }, 20s, 5ms));
   std::string log = Text("table.concat(log, ',')");
   // The frame in which the message arrived: the pump, then the tick.
   EXPECT_NE(log.find("|,pump,tick"), std::string::npos) << log;

@@ -36,6 +36,7 @@
 #include "platform/php_sdk_manager.h"
 #include "platform/sdk_settings.h"
 #include "platform/vorel_sdk_callback.h"
+#include "support/frames.h"
 #include "support/http_server.h"
 #include "support/startup_package.h"
 
@@ -118,15 +119,9 @@ class LaunchFixture : public ::testing::Test {
   }
 
   // Runs frames of 0.02 s game time, about 1 ms of wall time each (so that loopback answers arrive
-  // well inside a watchdog period), until pred holds or 20 s of wall time pass.
-  bool RunUntil(const std::function<bool()>& pred) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < until) {
-      engine::Player::Step(0.02);
-      if (pred()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+  // well inside a watchdog period), until pred holds; 20 s of wall time fail the test.
+  bool RunUntil(const std::function<bool()>& pred, std::source_location where = std::source_location::current()) {
+    return FramesUntil(pred, 20s, where);
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine::Player::Step(0.02);

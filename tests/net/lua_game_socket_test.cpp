@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/prefs.h"
+#include "support/frames.h"
 #include "support/game_server.h"
 #include "support/temp_dir.h"
 #include "net/net_test_log.h"
@@ -59,17 +60,16 @@ class LuaGameSocketThreaded : public testing::Test {
   }
 
   // Pumps as the frame loop does until the condition holds or the time is up.
-  bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 3s) {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-      socket.updateMSG();
-      if (done()) return true;
-      std::this_thread::sleep_for(5ms);
-    }
-    return done();
+  bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 20s,
+                 std::source_location where = std::source_location::current()) {
+    return qrva::test::StepUntil([this] { socket.updateMSG(); }, done, timeout, 5ms, where);
   }
-  bool PumpUntilMessages(size_t n) { return PumpUntil([&] { return msgs.size() >= n; }); }
-  bool PumpUntilReports(size_t n) { return PumpUntil([&] { return reports.size() >= n; }); }
+  bool PumpUntilMessages(size_t n, std::source_location where = std::source_location::current()) {
+    return PumpUntil([&] { return msgs.size() >= n; }, 20s, where);
+  }
+  bool PumpUntilReports(size_t n, std::source_location where = std::source_location::current()) {
+    return PumpUntil([&] { return reports.size() >= n; }, 20s, where);
+  }
 
   static std::shared_ptr<ByteBuffer> IntBody(int32_t v) {
     auto b = std::make_shared<ByteBuffer>();

@@ -1,3 +1,4 @@
+#include "support/frames.h"
 #include "support/update_world.h"
 
 #include <filesystem>
@@ -83,14 +84,8 @@ UpdateManager* UpdateWorld::Restart() {
   return Boot();
 }
 
-bool UpdateWorld::RunUntil(const std::function<bool()>& pred, int seconds) {
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < until) {
-    engine::Player::Step(0.02);
-    if (pred()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return false;
+bool UpdateWorld::RunUntil(const std::function<bool()>& pred, int seconds, std::source_location where) {
+  return FramesUntil(pred, std::chrono::seconds(seconds), where);
 }
 
 void UpdateWorld::Frames(int n) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <thread>
 
@@ -47,8 +48,9 @@ class UpdateWorld : public ::testing::Test {
   VOVudu::Update::UpdateManager* Boot();
   // A later start of the client: a fresh world over the same package, data and preferences.
   VOVudu::Update::UpdateManager* Restart();
-  // Frames of 0.02 s (about 1 ms of wall time each) until pred holds or 30 s of wall time pass.
-  bool RunUntil(const std::function<bool()>& pred, int seconds = 30);
+  // Frames of 0.02 s (about 1 ms of wall time each) until pred holds; `seconds` of wall time fail the test.
+  bool RunUntil(const std::function<bool()>& pred, int seconds = 30,
+                std::source_location where = std::source_location::current());
   void Frames(int n);
   std::string Persistent(const std::string& path) const;
   std::string ReadPersistent(const std::string& path) const;
