@@ -143,12 +143,13 @@ class LaunchFixture : public ::testing::Test {
   }
   static std::vector<VOVudu::Update::AlertPanel::Shown> Dialogs() { return VOVudu::Update::AlertPanel::OnScreen(); }
 
-  static std::string Answer(int versionCode, const std::string& cdn = "http://127.0.0.1:1/cdn/",
-                            const std::string& apk = "http://127.0.0.1:1/tspw_online.apk") {
+  // An init answer whose addresses (unless given) are on a port that refuses every connection.
+  static std::string Answer(int versionCode, const std::string& cdn = RefusedUrl("/cdn/"),
+                            const std::string& apk = RefusedUrl("/tspw_online.apk")) {
     return nlohmann::json{{"code", "200"},
-                          {"data", {{"loginURL", "http://127.0.0.1:1/login"}, {"cdn", cdn}, {"apk", apk},
-                                    {"inNet", "http://127.0.0.1:1/in/"}, {"versionCode", std::to_string(versionCode)},
-                                    {"loginErrolURL", "http://127.0.0.1:1/err"}}}}
+                          {"data", {{"loginURL", RefusedUrl("/login")}, {"cdn", cdn}, {"apk", apk},
+                                    {"inNet", RefusedUrl("/in/")}, {"versionCode", std::to_string(versionCode)},
+                                    {"loginErrolURL", RefusedUrl("/err")}}}}
         .dump();
   }
 

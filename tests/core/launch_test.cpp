@@ -67,7 +67,7 @@ TEST_F(LaunchThreaded, FormFieldsInOrderSignedWithTheSalt) {
   EXPECT_FALSE(Logged("abcdefghijklmno"));
   EXPECT_TRUE(Logged("isDone:{"));
   EXPECT_TRUE(CrashReport::started());
-  EXPECT_EQ(GameURL::cdn, "http://127.0.0.1:1/cdn/");
+  EXPECT_EQ(GameURL::cdn, qrva::test::RefusedUrl("/cdn/"));
   EXPECT_EQ(Launch::m_update->ServerPath, GameURL::outNet_wd);  // developType 1
   EXPECT_TRUE(camera->activeSelf());
   EXPECT_TRUE(engine::GameObject::Find("UpdatePanel"));
@@ -92,7 +92,7 @@ TEST_F(LaunchThreaded, NetworkErrorRetriesOnTheFallbackAfterOneSecond) {
 TEST_F(LaunchThreaded, UndecipherableAnswerRetriesAtOnceAndTheDecipheredOneIsTaken) {
   const std::string key = "initKey8";
   std::string good = *Assets::Plugins::Scripts::StringEncrypt::EncryptStr(
-      nlohmann::json{{"loginURL", "l"}, {"cdn", "http://127.0.0.1:1/enc/"}, {"versionCode", "28"}}.dump(), key);
+      nlohmann::json{{"loginURL", "l"}, {"cdn", qrva::test::RefusedUrl("/enc/")}, {"versionCode", "28"}}.dump(), key);
   Answers("/init", {R"({"code":"200","data":"not-the-cipher"})"});
   Answers("/fallback", {nlohmann::json{{"code", "200"}, {"data", good}}.dump()});
   server.Start();
@@ -105,7 +105,7 @@ TEST_F(LaunchThreaded, UndecipherableAnswerRetriesAtOnceAndTheDecipheredOneIsTak
   ASSERT_EQ(failed.size(), 1u);
   ASSERT_EQ(retry.size(), 1u);
   EXPECT_EQ(retry[0].frame, failed[0].frame);
-  EXPECT_EQ(GameURL::cdn, "http://127.0.0.1:1/enc/");
+  EXPECT_EQ(GameURL::cdn, qrva::test::RefusedUrl("/enc/"));
   EXPECT_TRUE(Logged("content = {"));
   EXPECT_FALSE(Logged(key));
 }
@@ -185,7 +185,8 @@ TEST_F(LaunchThreaded, TwentyAttemptsShowTheRetryDialogOnceAndOkSendsAtOnce) {
 }
 
 TEST_F(LaunchThreaded, HigherServerVersionShowsTheUpdateDialog) {
-  Answers("/init", {Answer(29, "http://127.0.0.1:1/cdn/", "https://127.0.0.1:1/new.apk")});
+  const std::string apk = "https://127.0.0.1:" + std::to_string(qrva::test::UnusedLocalPort()) + "/new.apk";
+  Answers("/init", {Answer(29, qrva::test::RefusedUrl("/cdn/"), apk)});
   server.Start();
   Config(server.Url("/init"), server.Url("/fallback"));
   Boot();
@@ -200,7 +201,7 @@ TEST_F(LaunchThreaded, HigherServerVersionShowsTheUpdateDialog) {
   EXPECT_EQ(dialogs[0].buttons[0].first, "更新");
   EXPECT_EQ(dialogs[0].buttons[1].first, "取消");
   ASSERT_TRUE(AlertPanel::PressButton("更新"));
-  EXPECT_EQ(engine::Application::openedURLs(), (std::vector<std::string>{"https://127.0.0.1:1/new.apk"}));
+  EXPECT_EQ(engine::Application::openedURLs(), std::vector<std::string>{apk});
   EXPECT_FALSE(engine::Application::quitRequested());
 }
 
@@ -259,9 +260,9 @@ TEST_F(LaunchThreaded, OverlappingAnswersActOnTheFirstOnly) {
       cv->wait_for(lock, std::chrono::seconds(10), [&] { return *secondAnswered; });
       lock.unlock();
       server.WaitStopping(std::chrono::milliseconds(200));
-      res.set_content(Answer(28, "http://127.0.0.1:1/second-answer-cdn/"), "application/json");
+      res.set_content(Answer(28, qrva::test::RefusedUrl("/second-answer-cdn/")), "application/json");
     } else {
-      res.set_content(Answer(28, "http://127.0.0.1:1/first-answer-cdn/"), "application/json");
+      res.set_content(Answer(28, qrva::test::RefusedUrl("/first-answer-cdn/")), "application/json");
       std::lock_guard lock(*mutex);
       *secondAnswered = true;
       cv->notify_all();
@@ -274,7 +275,7 @@ TEST_F(LaunchThreaded, OverlappingAnswersActOnTheFirstOnly) {
   ASSERT_TRUE(RunUntil([&] { return server.CountRequests("/init") == 2; }));
   Frames(20);
   EXPECT_EQ(Posts().size(), 2u);
-  EXPECT_EQ(GameURL::cdn, "http://127.0.0.1:1/first-answer-cdn/");
+  EXPECT_EQ(GameURL::cdn, qrva::test::RefusedUrl("/first-answer-cdn/"));
   EXPECT_EQ(Matching("TabChange").size(), 1u);
   EXPECT_FALSE(Logged("second-answer-cdn"));
 }
@@ -342,7 +343,8 @@ TEST_F(LaunchThreaded, HandOverCopiesTheValuesBeforeTheClientStarts) {
   launch->m_targetFPS = 45;
   launch->SetCommandlineArgs("-x");
   ASSERT_TRUE(RunUntil([&] { return HandedOver(); }));
-  // The update run is not built yet: complete it by hand.
+  // The answer's content server refuses connections, so the update run would end in its retry
+  // dialog: complete it by hand.
   Launch::m_update->GetLocalVersionComplete();
   Launch::m_update->UpdateComplete();
   Frames(2);

@@ -66,7 +66,10 @@ class HttpServer {
   std::map<const httplib::Request*, size_t> open_;  // requests whose handler has not finished
 };
 
-// A port on 127.0.0.1 that nothing listens on (bound once, then closed).
+// A port on 127.0.0.1 that refuses every connection: picked by the system and held, never
+// listened on, for as long as the test program runs (the same port on every call).
 int UnusedLocalPort();
+// An http address on that port: a server that is never reached.
+std::string RefusedUrl(const std::string& path);
 
 }  // namespace qrva::test
