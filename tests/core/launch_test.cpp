@@ -8,6 +8,7 @@
 #include "core/client_main.h"
 #include "engine/application.h"
 #include "core/utility.h"
+#include "platform/android_sdk_manager.h"
 
 namespace {
 
@@ -355,6 +356,95 @@ TEST_F(LaunchThreaded, HandOverCopiesTheValuesBeforeTheClientStarts) {
   EXPECT_EQ(engine::Application::targetFrameRate(), 45);
   EXPECT_EQ(main->CommandLineArgs, "-x");
   EXPECT_TRUE(Logged("Plugin LoadClientMain..."));
+}
+
+}  // namespace
+
+namespace {
+
+// The platform facade of the start-up, recording the calls the sequence makes on it (and still
+// reaching the Java side as the Android facade does).
+class RecordingFacade : public AndroidSdkManager {
+ public:
+  static inline std::vector<std::string> calls;
+  void GameLogRecord(const std::string& type, const std::string& msg) override {
+    calls.push_back("GameLogRecord " + type + " " + msg);
+  }
+  void stat_init() override { calls.push_back("stat_init"); }
+  void vorelInvokeMethod(const std::string& method, const std::string& json) override {
+    calls.push_back("vorelInvokeMethod " + method + " " + json);
+    AndroidSdkManager::vorelInvokeMethod(method, json);
+  }
+};
+
+TEST_F(LaunchThreaded, FacadeCallsFromTheFirstRecordToTheHandOver) {
+  RecordingFacade::calls.clear();
+  Answers("/init", {Answer(28)});
+  server.Start();
+  Config(server.Url("/init"), server.Url("/fallback"), {{"channel", "ch-zone"}});
+  Launch* launch = Boot();
+  // The facade is made a frame before the packaged asset list has been read (a packaged read
+  // completes at a frame boundary); from then on the recorder is the facade instance.
+  ASSERT_TRUE(RunUntil([&] { return Launch::m_update.get() != nullptr; }));
+  launch->gameObject()->AddComponent<RecordingFacade>();
+  ASSERT_TRUE(RunUntil([&] { return HandedOver(); }));
+  EXPECT_EQ(RecordingFacade::calls, (std::vector<std::string>{
+                                        "GameLogRecord 8 游戏初始化",
+                                        R"(vorelInvokeMethod sendGameZoneId {"game_zone_id":"ch-zone"})",
+                                        "GameLogRecord 7 init数据请求",
+                                        "GameLogRecord 7 init数据获取成功，200",
+                                        "stat_init",
+                                    }));
+  // The content server refuses connections, so the updater's two events are fired by hand.
+  Launch::m_update->GetLocalVersionComplete();
+  ASSERT_TRUE(Launch::m_update->UpdateComplete);
+  RecordingFacade::calls.clear();
+  Launch::m_update->UpdateComplete();
+  EXPECT_EQ(RecordingFacade::calls, std::vector<std::string>{"vorelInvokeMethod initialize "});
+  EXPECT_TRUE(Logged("Plugin LoadClientMain..."));
+}
+
+TEST_F(LaunchThreaded, FoldableScreenSetsTheUiRootScalerToExpand) {
+  using Mode = engine::CanvasScaler::ScreenMatchMode;
+  for (auto [foldable, mode] : {std::pair{true, Mode::Expand}, std::pair{false, Mode::MatchWidthOrHeight}}) {
+    engine::Player::Reset();
+    activity->foldable = foldable;
+    Config(qrva::test::RefusedUrl("/init"), qrva::test::RefusedUrl("/fallback"));
+    Boot();
+    ASSERT_TRUE(RunUntil([&] { return Launch::m_update.get() != nullptr; }));
+    EXPECT_EQ(engine::GameObject::Find("UI_Root")->GetComponent<engine::CanvasScaler>()->screenMatchMode, mode)
+        << "foldable " << foldable;
+  }
+}
+
+TEST_F(LaunchThreaded, StartCameraIsHiddenAtCreationUntilThePackagedListIsRead) {
+  Config(qrva::test::RefusedUrl("/init"), qrva::test::RefusedUrl("/fallback"));
+  Boot();
+  EXPECT_FALSE(camera->activeSelf());  // inside the component's creation, before any frame
+  Frames(1);
+  EXPECT_FALSE(camera->activeSelf());
+  ASSERT_TRUE(RunUntil([&] { return camera->activeSelf(); }));
+  EXPECT_TRUE(engine::GameObject::Find("UpdatePanel"));  // shown in the same step
+}
+
+TEST_F(LaunchThreaded, ContentRootFollowsTheDevelopType) {
+  const struct {
+    const char* developType;
+    std::string* root;
+  } rows[] = {{"2", &GameURL::cdn}, {"1", &GameURL::outNet_wd}, {"0", &GameURL::inNet}};
+  Answers("/init", {Answer(28)});
+  server.Start();
+  for (const auto& row : rows) {
+    engine::Player::Reset();
+    GameSetting::Reset();
+    GameURL::Reset();
+    lines.clear();
+    Config(server.Url("/init"), server.Url("/fallback"), {{"developType", row.developType}});
+    Boot();
+    ASSERT_TRUE(RunUntil([&] { return HandedOver(); }));
+    EXPECT_EQ(Launch::m_update->ServerPath, *row.root) << "developType " << row.developType;
+  }
+  EXPECT_NE(GameURL::inNet, GameURL::cdn);  // the answer's addresses differ, so the rows can fail
 }
 
 }  // namespace

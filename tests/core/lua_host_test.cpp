@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/event_manager.h"
+#include "core/lua_host_config.h"
 #include "core/lua_manager.h"
 #include "engine/scene.h"
 #include "lua/class_builder.h"
@@ -154,6 +155,22 @@ TEST_F(LuaHostTest, MissingBundleReadsEveryFileAsMissing) {
   bool reported = false;
   for (auto& [type, line] : logged) reported |= line.find("Lua bundle luascript.assetbundle could not be loaded") != std::string::npos;
   EXPECT_TRUE(reported);
+}
+
+TEST_F(LuaHostTest, TheSocketSwitchDecidesWhetherTheSocketModulesArePreloaded) {
+  source->Add("main", "function Main() end");
+  for (bool on : {false, true}) {
+    LuaHostConfig::openLuaSocket = on;
+    host().Init();
+    host().luaState->DoString(
+        "SOCKET, MIME, CJSON = type(package.preload['socket.core']), type(package.preload['mime.core']), "
+        "type(package.loaded['cjson'])");
+    EXPECT_EQ(Text("SOCKET"), on ? "function" : "nil") << on;
+    EXPECT_EQ(Text("MIME"), on ? "function" : "nil") << on;
+    EXPECT_EQ(Text("CJSON"), "table");  // always open
+    host().Shutdown();
+  }
+  LuaHostConfig::openLuaSocket = true;
 }
 
 TEST_F(LuaHostTest, ForwardingBeforeMainAndWithoutGlobalsDoesNothing) {
