@@ -11,7 +11,7 @@
 #include "engine/package.h"
 #include "support/engine_test.h"
 #include "support/frames.h"
-#include "support/log_lines.h"
+#include "support/log_capture.h"
 #include "support/package_builder.h"
 #include "support/temp_dir.h"
 
@@ -52,7 +52,7 @@ TEST(UpdateManager, Md5OfFilesTextsAndBytes) {
 TEST(UpdateManager, RootsFromTheSettings) {
   engine::Application::SetPersistentDataPath("/data/p");
   engine::Application::SetDataPath("/apps/game.zip");
-  qrva::test::LogLines log;
+  qrva::test::LogCapture log;
   UpdateManager m;
   EXPECT_EQ(UpdateManager::Instance, &m);
   m.ServerPath = "http://127.0.0.1:8000";

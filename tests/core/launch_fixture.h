@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +39,7 @@
 #include "platform/vorel_sdk_callback.h"
 #include "support/frames.h"
 #include "support/http_server.h"
+#include "support/log_capture.h"
 #include "support/startup_package.h"
 
 namespace qrva::test {
@@ -45,7 +47,7 @@ namespace qrva::test {
 class LaunchFixture : public ::testing::Test {
  protected:
   struct Line {
-    int64_t frame;
+    int64_t frame;  // -1 for a line of another thread
     engine::LogType type;
     std::string text;
   };
@@ -53,9 +55,9 @@ class LaunchFixture : public ::testing::Test {
   void SetUp() override {
     engine::Player::Reset();
     engine::Log::SetMainThread();
-    engine::Log::SetSink([this](engine::LogType t, const std::string& line) {
+    capture_.emplace([this](const LogCapture::Line& l) {
       std::lock_guard lock(linesMutex);
-      lines.push_back({engine::Time::frameCount(), t, line});
+      lines.push_back({l.frame, l.type, l.text});
     });
     engine::RegisterUiTypes();
     GameSetting::Reset();
@@ -72,7 +74,7 @@ class LaunchFixture : public ::testing::Test {
   void TearDown() override {
     server.Stop();
     engine::Player::Reset();
-    engine::Log::ResetSink();
+    capture_.reset();
     device::JavaRuntime::Reset();
     SdkSettings::Current() = SdkSettings{};
     GameSetting::Reset();
@@ -160,6 +162,9 @@ class LaunchFixture : public ::testing::Test {
   engine::Handle<engine::GameObject> camera;
   std::shared_ptr<device::PlayerActivity> activity;
   std::shared_ptr<device::VorelSdkBridge> sdk;
+
+ private:
+  std::optional<LogCapture> capture_;
 };
 
 }  // namespace qrva::test

@@ -31,7 +31,7 @@ void UpdateWorld::SetUp() {
 void UpdateWorld::TearDown() {
   if (server) server->Stop();
   engine::Player::Reset();
-  engine::Log::ResetSink();
+  capture_.reset();
   GameSetting::Reset();
   GameURL::Reset();
   BuildSecrets::Reset();
@@ -56,7 +56,8 @@ void UpdateWorld::Publish(const std::string& versionCode, const std::string& pac
 UpdateManager* UpdateWorld::Boot() {
   engine::Player::Reset();
   engine::Log::SetMainThread();
-  engine::Log::SetSink([this](engine::LogType, const std::string& line) { lines.push_back(line); });
+  capture_.reset();
+  capture_.emplace([this](const LogCapture::Line& l) { lines.push_back(l.text); });
   engine::RegisterUiTypes();
   engine::Application::SetPlatform(engine::RuntimePlatform::Android);
   engine::Application::SetDataPath((package.dir() / "app.zip").string());

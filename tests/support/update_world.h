@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <source_location>
 #include <string>
 #include <thread>
@@ -30,6 +31,7 @@
 #include "engine/player.h"
 #include "engine/prefs.h"
 #include "engine/ui/ui_types.h"
+#include "support/log_capture.h"
 #include "support/startup_package.h"
 #include "support/temp_dir.h"
 
@@ -68,6 +70,9 @@ class UpdateWorld : public ::testing::Test {
   bool completed = false;
   std::vector<std::string> lines;
   std::string serverList;
+
+ private:
+  std::optional<LogCapture> capture_;
 };
 
 }  // namespace qrva::test
