@@ -13,6 +13,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/player.h"
+#include "support/engine_reset.h"
 #include "support/frames.h"
 
 namespace qrva::test {
@@ -29,15 +30,14 @@ class DownloadWorld {
  public:
   // With a persistent path, the engine's persistent folder is set before the service is made.
   explicit DownloadWorld(const std::string& persistentPath = {}) {
-    engine::Player::Reset();
-    engine::Log::SetMainThread();
+    ResetEngine();
     if (!persistentPath.empty()) engine::Application::SetPersistentDataPath(persistentPath);
     engine::GameObject::Create(Assets::Code::_Net::WwwDownLoadFile::ObjectName);
     service = Assets::Code::_Net::WwwDownLoadFile::Instance();
   }
   ~DownloadWorld() {
     qrva::ThreadPool::Shared().WaitIdle(std::chrono::seconds(20));
-    engine::Player::Reset();
+    ResetEngine();
   }
   void Frame() { engine::Player::Step(0.02); }
   bool FramesUntil(const std::function<bool()>& done, std::source_location where = std::source_location::current()) {

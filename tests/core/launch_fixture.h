@@ -37,6 +37,7 @@
 #include "platform/php_sdk_manager.h"
 #include "platform/sdk_settings.h"
 #include "platform/vorel_sdk_callback.h"
+#include "support/engine_reset.h"
 #include "support/frames.h"
 #include "support/http_server.h"
 #include "support/log_capture.h"
@@ -53,8 +54,7 @@ class LaunchFixture : public ::testing::Test {
   };
 
   void SetUp() override {
-    engine::Player::Reset();
-    engine::Log::SetMainThread();
+    ResetEngine();
     capture_.emplace([this](const LogCapture::Line& l) {
       std::lock_guard lock(linesMutex);
       lines.push_back({l.frame, l.type, l.text});
@@ -73,7 +73,7 @@ class LaunchFixture : public ::testing::Test {
 
   void TearDown() override {
     server.Stop();
-    engine::Player::Reset();
+    ResetEngine();
     capture_.reset();
     device::JavaRuntime::Reset();
     SdkSettings::Current() = SdkSettings{};

@@ -10,6 +10,7 @@
 
 #include "engine/log.h"
 #include "engine/player.h"
+#include "support/engine_reset.h"
 #include "support/log_capture.h"
 
 namespace qrva::test {
@@ -17,12 +18,11 @@ namespace qrva::test {
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Player::Reset();
-    engine::Log::SetMainThread();
+    ResetEngine();
     capture_.emplace([this](const LogCapture::Line& l) { logged.emplace_back(l.type, l.text); });
   }
   void TearDown() override {
-    engine::Player::Reset();
+    ResetEngine();
     capture_.reset();
   }
   void Frames(int n, double dt = 0.02) {

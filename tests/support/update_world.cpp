@@ -1,3 +1,4 @@
+#include "support/engine_reset.h"
 #include "support/frames.h"
 #include "support/update_world.h"
 
@@ -30,7 +31,7 @@ void UpdateWorld::SetUp() {
 
 void UpdateWorld::TearDown() {
   if (server) server->Stop();
-  engine::Player::Reset();
+  ResetEngine();
   capture_.reset();
   GameSetting::Reset();
   GameURL::Reset();
@@ -54,8 +55,7 @@ void UpdateWorld::Publish(const std::string& versionCode, const std::string& pac
 }
 
 UpdateManager* UpdateWorld::Boot() {
-  engine::Player::Reset();
-  engine::Log::SetMainThread();
+  ResetEngine();
   capture_.reset();
   capture_.emplace([this](const LogCapture::Line& l) { lines.push_back(l.text); });
   engine::RegisterUiTypes();
