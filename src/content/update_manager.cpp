@@ -61,6 +61,8 @@ std::string UpdateManager::GetMd5(const std::string& filePath, int64_t& size) { 
 
 std::string UpdateManager::GetMd5(std::string_view bytes) { return Md5Hex(bytes); }
 
+std::string UpdateManager::GetMd5(std::istream& stream) { return Md5Hex(stream); }
+
 std::string UpdateManager::UserMd5(std::string_view str1) { return Md5Hex(str1); }
 
 bool UpdateManager::CheckDataValid(const AssetUpdateInfo& data, const std::string& saveFilePath) {

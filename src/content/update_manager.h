@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <optional>
@@ -84,6 +85,7 @@ class UpdateManager : public engine::Component {
   // Lower-case hexadecimal MD5 and byte count of a file; "" and -1 when it is missing.
   static std::string GetMd5(const std::string& filePath, int64_t& size);
   static std::string GetMd5(std::string_view bytes);
+  static std::string GetMd5(std::istream& stream);  // the rest of the stream
   static std::string UserMd5(std::string_view str1);
   // The file's MD5 equals data.Md5 and its decimal size equals data.Size, both as exact text.
   static bool CheckDataValid(const AssetUpdateInfo& data, const std::string& saveFilePath);

@@ -45,6 +45,7 @@ struct WebTransfer {
   std::string buffer;
   std::map<std::string, std::string> responseHeaders;
   std::string statusLine;
+  bool headersEnded = false;  // the blank line after the last header block arrived
   std::FILE* file = nullptr;
   bool fileFailed = false;
 
@@ -208,10 +209,15 @@ size_t CurlHeader(char* data, size_t size, size_t nmemb, void* user) {
   if (line.rfind("HTTP/", 0) == 0) {
     // A new status line (after a redirect or a 100 Continue) starts a new set of headers.
     t.statusLine = Trim(line);
+    t.headersEnded = false;
     t.responseHeaders.clear();
     t.contentLength.store(-1);
     auto sp = t.statusLine.find(' ');
     if (sp != std::string::npos) t.responseCode.store(std::strtol(t.statusLine.c_str() + sp + 1, nullptr, 10));
+    return n;
+  }
+  if (line == "\r\n" || line == "\n") {
+    t.headersEnded = true;
     return n;
   }
   auto colon = line.find(':');
@@ -324,6 +330,10 @@ void RunHttp(WebTransfer& t) {
   if (!finished) {
     t.result = WebRequest::Result::ConnectionError;
     t.error = "Transfer ended unexpectedly";
+  } else if (code == CURLE_OK && !t.headersEnded) {
+    // curl accepts an answer that ends inside its headers; its body is unknown, so it is no answer.
+    t.result = WebRequest::Result::ConnectionError;
+    t.error = "Connection closed before the end of the response headers";
   } else if (code == CURLE_OK) {
     if (status >= 400) {
       t.result = WebRequest::Result::ProtocolError;

@@ -171,4 +171,27 @@ TEST_F(AssetBundleRecompressThreaded, LuaStartsAJobAndPollsIt) {
   EXPECT_TRUE(IsRuntimeBundle(dir / "out/a.ab"));
 }
 
+TEST_F(AssetBundleRecompressThreaded, LuaReachesTheRoutinesTheListAndADirectRewrite) {
+  dir.Write("in/a.ab", Bundle("a.ab"));
+  dir.Write("in/b.ab", Bundle("b.ab"));
+  qrva::test::LuaHarness lua(true);
+  lua.Run("IN, OUT = '" + (dir / "in").string() + "/', '" + (dir / "out").string() + "/'");
+  EXPECT_EQ(lua.RunJoined(R"(
+    r = VOVudu.Update.AssetBundleRecompress.New(2, 1, false)
+    op = r:CreateRecompressAssetbundle(IN .. "b.ab", OUT .. "direct/b.ab", 2, 131072, 4)
+    r:StartRecompressAssetBundles({"a.ab"}, IN, OUT, 0)
+    local routines = r.curRoutineList
+    record(#routines, routines[1].isRunning)
+    r.waitRecompressAssetList = {"x.ab", "y.ab"}
+    record(#r.waitRecompressAssetList, r.waitRecompressAssetList[2])
+    r.waitRecompressAssetList = {}
+  )"),
+            "1 true 2 y.ab");
+  ASSERT_TRUE(world.FramesUntil([&] { return lua.RunJoined("record(r.isDone and op.isDone)") == "true"; }));
+  EXPECT_EQ(lua.RunJoined("record(op.success, op.outputPath == OUT .. 'direct/b.ab', r.curCount)"), "true true 1");
+  EXPECT_TRUE(IsRuntimeBundle(dir / "out/direct/b.ab"));
+  lua.Run("r:StopRoutines() r.curRoutineList = {}");
+  EXPECT_EQ(lua.RunJoined("record(#r.curRoutineList)"), "0");
+}
+
 }  // namespace
