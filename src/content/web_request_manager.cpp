@@ -44,6 +44,7 @@ void WebRequestLoader::Dispose() {
 engine::Routine WebRequestLoader::Run(WebRequestManager* manager, std::shared_ptr<WebRequestLoader> self) {
   _lastLoadTime = engine::Time::realtimeSinceStartup();
   webRequest = form ? engine::WebRequest::Post(url, *form) : engine::WebRequest::Get(url);
+  webRequest->limits = limits;
   if (!savePath.empty()) {
     std::error_code ec;
     fs::remove(savePath, ec);
@@ -125,8 +126,10 @@ void WebRequestManager::WebRequestDownload(const std::string& url, const std::st
                                            WebRequestLoader::SuccessCallback successCallback,
                                            WebRequestLoader::ErrorCallback errorCb,
                                            WebRequestLoader::TimeOutCallback timeOutCallback,
-                                           WebRequestLoader::ProgressCallback progressCallback) {
+                                           WebRequestLoader::ProgressCallback progressCallback,
+                                           engine::WebRequest::Limits limits) {
   auto loader = std::make_shared<WebRequestLoader>();
+  loader->limits = limits;
   loader->url = url;
   loader->savePath = savePath;
   loader->form = std::move(form);

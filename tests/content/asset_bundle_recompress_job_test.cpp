@@ -104,6 +104,18 @@ TEST_F(AssetBundleRecompressThreaded, ABundleThatAlwaysFailsIsTriedMaxRetryPlusO
   EXPECT_FALSE(fs::exists(dir / "out/bad.ab"));
 }
 
+TEST_F(AssetBundleRecompressThreaded, AnOutputFolderThatCannotBeMadeEndsEachBundleAndTheJob) {
+  for (const char* n : {"a.ab", "sub/b.ab"}) dir.Write(std::string("in/") + n, Bundle(n));
+  dir.Write("out", "a file where the output folder would be");
+  AssetBundleRecompress r(2, 1, false);
+  ASSERT_TRUE(Run(r, {"a.ab", "sub/b.ab"}));
+  EXPECT_TRUE(r.isDone());
+  EXPECT_TRUE(r.isHaveError);
+  EXPECT_EQ(r.progress, 100);
+  EXPECT_EQ(r.curFinishQueue, 2);
+  EXPECT_EQ(r.errorMsg.rfind("FailedWrite" + (dir / "in").string(), 0), 0u) << r.errorMsg;
+}
+
 TEST_F(AssetBundleRecompressThreaded, OneOfThreeBundlesDoneIs33Percent) {
   for (const char* n : {"a.ab", "b.ab", "c.ab"}) dir.Write(std::string("in/") + n, Bundle(n));
   AssetBundleRecompress r(1, 0, false);
