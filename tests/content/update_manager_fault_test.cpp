@@ -301,7 +301,13 @@ TEST_F(StartupRoadThreaded, EveryRequestUnderEveryFaultEndsInItsDialogOrRetryAnd
     auto ended = [&] {
       switch (row.end) {
         case End::Question: return Shown(row.question);
-        case End::Retried: return cdn->CountRequests(path) >= 2;
+        case End::Retried: {
+          // A damaged patch version file is read once; the archive it names is what never checks
+          // out, and that is retried. (Requests are recorded as they arrive, so a held answer of an
+          // earlier row, finishing late, is never counted here.)
+          const std::string retried = row.request == Request::PatchFile ? "newupdateso/1.0.0/so_x86.zip" : path;
+          return cdn->CountRequests(retried) >= 2;
+        }
         case End::NoPatchThisStart: return completed;
         case End::ReportEnds:
           reportSent = reportSent || updater->reportsInFlight() > 0;
