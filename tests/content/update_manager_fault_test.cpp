@@ -20,6 +20,7 @@
 #include "engine/package.h"
 #include "engine/time.h"
 #include "platform/android_sdk_manager.h"
+#include "support/engine_reset.h"
 #include "support/http_server.h"
 #include "support/update_world.h"
 
@@ -145,10 +146,9 @@ class StartupRoadThreaded : public qrva::test::UpdateWorld {
   }
   // A start with the client's roots and report address given, and the phone's side for the patcher.
   void Start(const std::string& serverPath, const std::string& reportUrl) {
-    engine::Player::Reset();
-    engine::Log::SetMainThread();
+    qrva::test::ResetEngine();
     lines.clear();
-    engine::Log::SetSink([this](engine::LogType, const std::string& line) { lines.push_back(line); });
+    CaptureLines();
     engine::RegisterUiTypes();
     engine::Application::SetPlatform(engine::RuntimePlatform::Android);
     engine::Application::SetDataPath((package.dir() / "app.zip").string());

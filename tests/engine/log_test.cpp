@@ -33,7 +33,7 @@ TEST(LogThreaded, CallbacksSeeLinesOfOtherThreadsOnlyAtDelivery) {
 }
 
 TEST(LogThreaded, MainThreadCallbacksNeverSeeLinesOfOtherThreads) {
-  LogCapture all;
+  CallbackLines all;
   std::vector<std::string> mainOnly;
   int id = engine::Log::AddMainThreadMessageCallback(
       [&](const std::string& m, const std::string&, engine::LogType) { mainOnly.push_back(m); });

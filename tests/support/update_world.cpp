@@ -56,8 +56,7 @@ void UpdateWorld::Publish(const std::string& versionCode, const std::string& pac
 
 UpdateManager* UpdateWorld::Boot() {
   ResetEngine();
-  capture_.reset();
-  capture_.emplace([this](const LogCapture::Line& l) { lines.push_back(l.text); });
+  CaptureLines();
   engine::RegisterUiTypes();
   engine::Application::SetPlatform(engine::RuntimePlatform::Android);
   engine::Application::SetDataPath((package.dir() / "app.zip").string());
@@ -78,6 +77,11 @@ UpdateManager* UpdateWorld::Boot() {
   };
   updater->PrepareResource();
   return updater;
+}
+
+void UpdateWorld::CaptureLines() {
+  capture_.reset();
+  capture_.emplace([this](const LogCapture::Line& l) { lines.push_back(l.text); });
 }
 
 UpdateManager* UpdateWorld::Restart() {

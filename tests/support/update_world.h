@@ -58,6 +58,8 @@ class UpdateWorld : public ::testing::Test {
   std::string ReadPersistent(const std::string& path) const;
   void WritePersistent(const std::string& path, const std::string& bytes) const;
   bool Logged(const std::string& text) const;
+  // From now on every log line is kept in `lines` (a fresh capture; Boot starts one).
+  void CaptureLines();
   static std::vector<VOVudu::Update::AlertPanel::Shown> Dialogs() { return VOVudu::Update::AlertPanel::OnScreen(); }
 
   StartupPackage package;
