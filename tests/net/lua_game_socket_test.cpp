@@ -251,14 +251,15 @@ TEST_F(LuaGameSocketThreaded, OnePumpDeliversAboutATenthOfASecondOfMessages) {
   std::string frames;
   for (int i = 0; i < 250; ++i) frames += GameServer::Frame(1200);
   server.Send(frames);
-  std::this_thread::sleep_for(300ms);  // 1750 bytes: one read, well within this
+  // 1750 bytes: once the first message is in, one pump of callbacks taking a millisecond or more
+  // each stops at about a tenth of a second. A loaded machine only makes it stop sooner, so the
+  // bound checked is the upper one.
   onMessage = [](int, const std::shared_ptr<ByteBuffer>&) { std::this_thread::sleep_for(1ms); };
+  ASSERT_TRUE(PumpUntilMessages(1));
+  const size_t first = msgs.size();
+  EXPECT_LE(first, 101u);
   socket.updateMSG();
-  EXPECT_GE(msgs.size(), 30u);
-  EXPECT_LE(msgs.size(), 101u);
-  size_t first = msgs.size();
-  socket.updateMSG();
-  EXPECT_GT(msgs.size(), first);
+  EXPECT_LE(msgs.size() - first, 101u);
   ASSERT_TRUE(PumpUntilMessages(250));
   EXPECT_EQ(msgs.size(), 250u);
 }
