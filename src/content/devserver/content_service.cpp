@@ -145,6 +145,7 @@ namespace {
 // pre-routing hook and the handler of one request on the same thread).
 thread_local const void* t_recordOwner = nullptr;
 thread_local size_t t_recordIndex = 0;
+thread_local uint64_t t_recordClears = 0;  // ClearRequests calls when the record was made
 }  // namespace
 
 void ContentService::Received(const httplib::Request& req) {
@@ -153,6 +154,7 @@ void ContentService::Received(const httplib::Request& req) {
   std::lock_guard lock(mutex_);
   t_recordOwner = this;
   t_recordIndex = requests_.size();
+  t_recordClears = clears_;
   requests_.push_back({req.target, path, 0});
 }
 
@@ -194,6 +196,7 @@ int ContentService::MaxInFlight() const {
 void ContentService::ClearRequests() {
   std::lock_guard lock(mutex_);
   requests_.clear();
+  ++clears_;
   maxInFlight_ = inFlight_;
 }
 
@@ -238,6 +241,7 @@ void ContentService::Handle(const httplib::Request& req, httplib::Response& res)
   const std::optional<Fault> fault = path.empty() ? std::nullopt : faults_.Take(path);
   int delay = 0;
   {
+    // The request was recorded by Received before this handler ran.
     std::lock_guard lock(mutex_);
     delay = delayMs_;
     ++inFlight_;
@@ -258,7 +262,8 @@ void ContentService::Handle(const httplib::Request& req, httplib::Response& res)
   }
   std::lock_guard lock(mutex_);
   --inFlight_;
-  if (t_recordOwner == this && t_recordIndex < requests_.size() && requests_[t_recordIndex].target == req.target)
+  // ClearRequests may have emptied the record while this answer was being made.
+  if (t_recordOwner == this && t_recordClears == clears_ && t_recordIndex < requests_.size())
     requests_[t_recordIndex].status = status;
   t_recordOwner = nullptr;
 }

@@ -1,7 +1,7 @@
 // The static content server of the dev server: serves a content folder (files by content path, as
 // qrva-pack writes them) under a URL prefix with the content addressing: path + "_" + MD5 +
 // "?" + attempt for content files, path + "?" + anything for the version record and the asset
-// list, path + "_" + MD5 or version code for pack lists. It records every request it answers and
+// list, path + "_" + MD5 or version code for pack lists. It records every request as it arrives and
 // can be told to fail a path with any Fault.
 // Handlers run on the listener's threads; the switches and records are behind one lock.
 #pragma once
@@ -61,7 +61,7 @@ class ContentService : public Service {
   struct Request {
     std::string target;  // the path and query as asked
     std::string path;    // the content path it named ("" when none)
-    int status = 0;
+    int status = 0;  // 0 while the answer is being made; -1 for a dropped connection
   };
 
   // root: the content folder; prefix: the URL path it is served under ("/cdn/AssetBundles/Android/").
@@ -102,7 +102,8 @@ class ContentService : public Service {
     std::string md5;
   };
   std::map<std::string, Md5Entry> md5Cache_;
-  std::vector<Request> requests_;
+  std::vector<Request> requests_;  // recorded when a request arrives, its status when answered
+  uint64_t clears_ = 0;            // ClearRequests calls, so a late answer leaves a new record alone
   int delayMs_ = 0;
   int inFlight_ = 0;
   int maxInFlight_ = 0;

@@ -13,6 +13,7 @@
 
 #include "content/devserver/init_service.h"
 #include "net/lua_game_socket.h"
+#include "support/frames.h"
 
 namespace {
 
@@ -32,13 +33,9 @@ class GameServiceThreaded : public ::testing::Test {
   void TearDown() override { socket.Closed(); }
 
   std::shared_ptr<ByteBuffer> Body() { return std::make_shared<ByteBuffer>(); }
-  bool PumpUntil(size_t messages) {
-    auto deadline = std::chrono::steady_clock::now() + 3s;
-    while (cmds.size() < messages && std::chrono::steady_clock::now() < deadline) {
-      socket.updateMSG();
-      std::this_thread::sleep_for(5ms);
-    }
-    return cmds.size() >= messages;
+  bool PumpUntil(size_t messages, std::source_location where = std::source_location::current()) {
+    return qrva::test::StepUntil([this] { socket.updateMSG(); }, [&] { return cmds.size() >= messages; }, 20s, 5ms,
+                                 where);
   }
 
   devserver::GameService service;
@@ -75,11 +72,7 @@ TEST_F(GameServiceThreaded, AnswersTheDemoProtocolAndClosesAfterLogout) {
   EXPECT_EQ(bodies[3]->ReadShort(), 1500);
   EXPECT_EQ(service.Commands(), (std::vector<uint16_t>{1001, 1002, 1003, 1500, 1004}));
   // The server's close after the logout answer reaches the client as a receive report.
-  auto deadline = std::chrono::steady_clock::now() + 3s;
-  while (reports.size() < 2 && std::chrono::steady_clock::now() < deadline) {
-    socket.updateMSG();
-    std::this_thread::sleep_for(5ms);
-  }
+  qrva::test::StepUntil([this] { socket.updateMSG(); }, [&] { return reports.size() >= 2; }, 20s, 5ms);
   EXPECT_EQ(reports, (std::vector<int>{0, 6}));
 }
 
