@@ -3,12 +3,13 @@
 # starts qrva-devserver on 127.0.0.1 (init server, content server, failure reports, game server),
 # runs qrva-client on the demo package through the init request, the content update, the Lua start,
 # the SDK login, the game-server exchange and the quit, prints the trace and checks every step.
-# Exits non-zero when a step is missing or the client fails. QRVA_DEVSERVER_PORT picks the port.
+# Exits non-zero when a step is missing or the client fails. The server listens on a port the system
+# picks; the package is pointed at it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/devserver.sh
 bin=build/default
 out=$bin/demo
-port=${QRVA_DEVSERVER_PORT:-8460}
 rm -rf "$out"
 mkdir -p "$out/content/version" "$out/content/ui"
 content=$out/content
@@ -24,27 +25,18 @@ $bin/qrva-pack version --code 1.0.0.1 --packs "1-15;16-39" -o "$content/version/
 $bin/qrva-pack assetlist "$content" --exclude version/AssetInfo.json -o "$content/version/AssetInfo.json" >/dev/null
 (cd "$content" && find . -type f | sort | sed 's#^\./#   #')
 
+step "starting qrva-devserver on 127.0.0.1 (a port the system picks)"
+if ! start_devserver "$out/devserver.log" --content "$content"; then
+  echo "== demo: FAILED: qrva-devserver did not start"
+  exit 1
+fi
+port=$devserver_port
+sed 's#^#   #' "$out/devserver.log"
+
 step "packing the application package (init address 127.0.0.1:$port)"
 cp -r demo/package "$out/package"
 sed -i "s#127.0.0.1:8460#127.0.0.1:$port#g" "$out/package/assets/config.txt"
 (cd "$out/package" && zip -q -r -X -D ../app.zip .)
-
-step "starting qrva-devserver on 127.0.0.1:$port"
-$bin/qrva-devserver --content "$content" --port "$port" 2>"$out/devserver.log" &
-server=$!
-trap 'kill $server 2>/dev/null || true; wait $server 2>/dev/null || true' EXIT
-ready=0
-for _ in $(seq 100); do
-  if grep -q "listening on" "$out/devserver.log" 2>/dev/null; then ready=1; break; fi
-  kill -0 $server 2>/dev/null || break
-  sleep 0.1
-done
-if [ $ready -ne 1 ]; then
-  cat "$out/devserver.log"
-  echo "== demo: FAILED: qrva-devserver did not start"
-  exit 1
-fi
-sed 's#^#   #' "$out/devserver.log"
 
 step "running qrva-client (stops by itself when the demo quits; 30 s at most)"
 set +e

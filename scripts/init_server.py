@@ -12,11 +12,11 @@ from http.server import BaseHTTPRequestHandler, HTTPServer
 from urllib.parse import parse_qsl
 
 p = argparse.ArgumentParser()
-p.add_argument("--port", type=int, default=8460)
+p.add_argument("--port", type=int, default=0, help="port on 127.0.0.1 (0, the default: one the system picks)")
 p.add_argument("--version", default="28")
 p.add_argument("--salt", default="demo-salt-0015x", help="the demo package's signature salt")
 args = p.parse_args()
-base = f"http://127.0.0.1:{args.port}/"
+base = ""  # set once the server is bound, from the port it got
 
 
 class Init(BaseHTTPRequestHandler):
@@ -40,5 +40,7 @@ class Init(BaseHTTPRequestHandler):
         pass
 
 
+server = HTTPServer(("127.0.0.1", args.port), Init)
+base = f"http://127.0.0.1:{server.server_address[1]}/"
 print(f"init server on {base}", flush=True)
-HTTPServer(("127.0.0.1", args.port), Init).serve_forever()
+server.serve_forever()
