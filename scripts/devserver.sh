@@ -9,7 +9,7 @@ start_devserver() {
   trap 'kill $devserver_pid 2>/dev/null || true; wait $devserver_pid 2>/dev/null || true' EXIT
   devserver_port=""
   for _ in $(seq 100); do
-    devserver_port=$(sed -n 's/^devserver: listening on 127\.0\.0\.1:\([0-9][0-9]*\).*/\1/p' "$log" 2>/dev/null | head -n 1)
+    devserver_port=$(sed -n 's/^\([0-9:.]* \)\{0,1\}devserver: listening on 127\.0\.0\.1:\([0-9][0-9]*\).*/\2/p' "$log" 2>/dev/null | head -n 1)
     [ -n "$devserver_port" ] && break
     kill -0 "$devserver_pid" 2>/dev/null || break
     sleep 0.1
