@@ -207,11 +207,11 @@ int PushCaught(lua_State* L, const std::string& name, std::exception_ptr e) {
   } catch (...) {
     what = "unknown C++ exception";
   }
-  if (LuaState* s = LuaState::From(L)) s->RecordException(e);
   luaL_where(L, 1);
   std::string msg = lua_tostring(L, -1);
   lua_pop(L, 1);
   msg += name + ": " + what;
+  if (LuaState* s = LuaState::From(L)) s->RecordException(e, msg);
   lua_pushlstring(L, msg.data(), msg.size());
   return -1;
 }

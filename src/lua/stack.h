@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -260,6 +261,26 @@ struct Stack<const char*> {
     return lua_tostring(L, idx);
   }
   static bool Is(lua_State* L, int idx) { return lua_type(L, idx) == LUA_TSTRING || lua_isnoneornil(L, idx); }
+};
+
+// A nullable string: nil, a missing argument or hostlib.null is nullopt, and nullopt pushes nil.
+// The parameter form for strings the caller may leave out.
+template <>
+struct Stack<std::optional<std::string>> {
+  static constexpr bool kDefined = true;
+  static void Push(lua_State* L, const std::optional<std::string>& v) {
+    if (v) lua_pushlstring(L, v->data(), v->size());
+    else lua_pushnil(L);
+  }
+  static std::optional<std::string> Get(lua_State* L, int idx) {
+    if (IsNullValue(L, idx)) return std::nullopt;
+    int t = lua_type(L, idx);
+    if (t != LUA_TSTRING && t != LUA_TNUMBER) ThrowArgError(L, idx, "string or nil");
+    size_t n;
+    const char* s = lua_tolstring(L, idx, &n);
+    return std::string(s, n);
+  }
+  static bool Is(lua_State* L, int idx) { return lua_type(L, idx) == LUA_TSTRING || IsNullValue(L, idx); }
 };
 
 // Byte buffers read and write as Lua strings.

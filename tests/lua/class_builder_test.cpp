@@ -256,6 +256,48 @@ TEST_F(ClassBuilderTest, LuaErrorComesBackAsLuaExceptionWithCleanStack) {
   EXPECT_EQ(lua_gettop(lua.L()), 0);
 }
 
+struct Unregistered {};
+struct Unowned : std::enable_shared_from_this<Unowned> {};
+
+TEST_F(ClassBuilderTest, CallLeavesTheStackAsItWasOnEveryExit) {
+  lua.Run("function take(...) return select('#', ...) end function bad() error('bad') end");
+  lua::LuaFunction take = lua.state().GetFunction("take");
+  Unowned unowned;  // no shared_ptr owns it
+  struct Row {
+    const char* name;
+    std::function<void()> call;
+  } rows[] = {
+      {"unregistered class", [&] { take.Call(1, std::make_shared<Unregistered>()); }},
+      {"object without owner", [&] { take.Call(1, "two", &unowned); }},
+      {"Lua error", [&] { lua.state().GetFunction("bad").Call(); }},
+      {"result that does not convert", [&] { lua.state().GetFunction("tostring").Call<int>(std::string("x")); }},
+  };
+  for (const auto& r : rows) {
+    EXPECT_ANY_THROW(r.call()) << r.name;
+    EXPECT_EQ(lua_gettop(lua.L()), 0) << r.name;
+  }
+  EXPECT_EQ(take.Call<int>(1, 2, 3), 3);
+  EXPECT_EQ(lua_gettop(lua.L()), 0);
+}
+
+TEST_F(ClassBuilderTest, AProgramExceptionGoesOnlyWithItsOwnError) {
+  // Caught by Lua itself: the exception is not handed to a later, unrelated error.
+  lua.Run("pcall(function() VOVudu.Test.Counter.New():Fail('swallowed') end)");
+  try {
+    lua.Run("error('x')");
+    FAIL();
+  } catch (const lua::LuaException& e) {
+    EXPECT_FALSE(e.ProgramException());
+  }
+  // Re-raised by Lua: still its own error.
+  try {
+    lua.Run("local ok, e = pcall(function() VOVudu.Test.Counter.New():Fail('again') end) error(e, 0)");
+    FAIL();
+  } catch (const lua::LuaException& e) {
+    EXPECT_TRUE(e.ProgramException());
+  }
+}
+
 TEST_F(ClassBuilderTest, DelegatesOfTheSameFunctionAreEqual) {
   lua.Run("function f() end function g() end");
   auto f1 = lua::Delegate<void()>(lua.state().GetFunction("f"));
