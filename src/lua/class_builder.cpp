@@ -87,6 +87,18 @@ void ThrowArgError(lua_State* L, int idx, std::string_view expected) {
   throw ArgError("bad argument #" + std::to_string(idx) + " (" + std::string(expected) + " expected, got " + got + ")");
 }
 
+void ThrowRangeError(lua_State* L, int idx, std::string_view type) {
+  std::string got;
+  if (lua_type(L, idx) == LUA_TNUMBER) {
+    char buf[32];
+    snprintf(buf, sizeof buf, "%.14g", lua_tonumber(L, idx));
+    got = buf;
+  } else {
+    got = TypeNameAt(L, idx);
+  }
+  throw ArgError("bad argument #" + std::to_string(idx) + " (" + std::string(type) + " expected, got " + got + ")");
+}
+
 namespace {
 
 // The registered class to push an object as: cls itself or its nearest registered base.

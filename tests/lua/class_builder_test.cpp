@@ -7,6 +7,8 @@
 
 namespace {
 
+enum class Mode { Off = 0, On = 1, Auto = 5 };
+
 struct Counter {
   static inline int alive = 0;
   Counter() { ++alive; }
@@ -41,7 +43,16 @@ struct Special : Counter {
   int Extra() const { return 7; }
 };
 
-enum class Mode { Off = 0, On = 1, Auto = 5 };
+
+// Receives one parameter of each numeric kind and says what it got.
+struct Numbers {
+  static std::string Int(int32_t v) { return std::to_string(v); }
+  static std::string Byte(uint8_t v) { return std::to_string(v); }
+  static std::string Short(int16_t v) { return std::to_string(v); }
+  static std::string Float(float v) { return std::to_string(v); }
+  static std::string Mode(Mode m) { return std::to_string(static_cast<int>(m)); }
+  static std::string Bool(bool b) { return b ? "true" : "false"; }
+};
 
 struct Settings {
   static inline bool showLog = false;
@@ -92,6 +103,13 @@ void RegisterTestClasses(lua::LuaState& s) {
       .StaticFunction("Make", [](int v) { return std::make_shared<Counter>(v); })
       .StaticFunction("MakeSpecial", []() -> std::shared_ptr<Counter> { return std::make_shared<Special>(3); })
       .StaticFunction("Item", []() { return engine::Handle<Item>(g_item); });
+  lua::ClassBuilder<Numbers>(s, "Numbers")
+      .StaticFunction("Int", &Numbers::Int)
+      .StaticFunction("Byte", &Numbers::Byte)
+      .StaticFunction("Short", &Numbers::Short)
+      .StaticFunction("Float", &Numbers::Float)
+      .StaticFunction("Mode", &Numbers::Mode)
+      .StaticFunction("Bool", &Numbers::Bool);
   lua::ClassBuilder<Item>(s, "Item").Property("hp", &Item::hp).Property("name", &Item::GetName);
   lua::EnumBuilder<Mode>(s, "Mode", "VOVudu.Test").Value("Off", Mode::Off).Value("On", Mode::On).Value("Auto", Mode::Auto);
 }
@@ -239,6 +257,45 @@ TEST_F(ClassBuilderTest, BadArgumentsAreLuaErrors) {
       {"VOVudu.Test.Counter.New():Echo64(1.5)", "int64 expected"},
   };
   for (const auto& r : rows) EXPECT_NE(lua.RunError(r.code).find(r.expect), std::string::npos) << r.code << " -> " << lua.RunError(r.code);
+}
+
+// Numbers for integer parameters drop their fractional part toward zero; what then does not fit
+// (NaN and the infinities included) is an error naming the argument. Booleans take booleans only.
+TEST_F(ClassBuilderTest, NumbersAndBooleansConvertOnlyWhenTheyFit) {
+  struct Row {
+    const char* call;
+    const char* expect;  // the result, or a piece of the error
+  } rows[] = {
+      {"Numbers.Int(-7.9)", "-7"},
+      {"Numbers.Int(2147483647)", "2147483647"},
+      {"Numbers.Int(-2147483648)", "-2147483648"},
+      {"Numbers.Int('12')", "12"},
+      {"Numbers.Int(int64.new(-5))", "-5"},
+      {"Numbers.Byte(255.5)", "255"},
+      {"Numbers.Short(-32768)", "-32768"},
+      {"Numbers.Float(-2.5)", "-2.500000"},
+      {"Numbers.Mode(5)", "5"},
+      {"Numbers.Bool(true)", "true"},
+      {"Numbers.Bool(nil)", "false"},
+      {"Numbers.Int(2147483648)", "bad argument #1 (int32 expected, got 2147483648)"},
+      {"Numbers.Int(0/0)", "bad argument #1 (int32 expected, got"},
+      {"Numbers.Int(1e300)", "bad argument #1 (int32 expected, got 1e+300)"},
+      {"Numbers.Int(-1/0)", "bad argument #1 (int32 expected, got -inf)"},
+      {"Numbers.Int(int64.new('9223372036854775807'))", "bad argument #1 (int32 expected"},
+      {"Numbers.Byte(-1)", "bad argument #1 (uint8 expected, got -1)"},
+      {"Numbers.Byte(256)", "bad argument #1 (uint8 expected, got 256)"},
+      {"Numbers.Short(40000)", "bad argument #1 (int16 expected"},
+      {"Numbers.Float(1e39)", "bad argument #1 (float expected, got 1e+39)"},
+      {"Numbers.Mode(2^40)", "bad argument #1 (int32 expected"},
+      {"Numbers.Bool(0)", "bad argument #1 (boolean expected, got number)"},
+      {"Numbers.Bool('true')", "bad argument #1 (boolean expected, got string)"},
+  };
+  for (const auto& r : rows) {
+    std::string got = lua.RunError(std::string("record(") + r.call + ")");
+    if (got.empty()) got = lua.RunJoined(std::string("record(") + r.call + ")");
+    EXPECT_NE(got.find(r.expect), std::string::npos) << r.call << " -> " << got;
+  }
+  EXPECT_EQ(lua.RunJoined("record(Numbers.Float(0/0):find('nan') ~= nil, Numbers.Float(1/0))"), "true inf");
 }
 
 TEST_F(ClassBuilderTest, LuaErrorComesBackAsLuaExceptionWithCleanStack) {
