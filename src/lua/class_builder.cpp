@@ -281,7 +281,8 @@ int InstanceNewIndex(lua_State* L) {
   return luaL_error(L, "field or property %s of %s cannot be set", key ? key : "?", slot->info->name.c_str());
 }
 
-// Class table __index: upvalue (slot). Static properties, then the base class table.
+// Class table __index (behind its registered members): upvalue (slot). Static properties, then
+// the base class table.
 int StaticIndex(lua_State* L) {
   auto* slot = static_cast<ClassSlot*>(lua_touserdata(L, lua_upvalueindex(1)));
   lua_rawgeti(L, LUA_REGISTRYINDEX, slot->staticGetters);
@@ -304,7 +305,19 @@ int StaticIndex(lua_State* L) {
   return 1;
 }
 
-// Class table __newindex: upvalue (slot). Static setters; other keys are stored in the table.
+// Whether the registry table ref holds key (at 2).
+bool HasKey(lua_State* L, int ref) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+  lua_pushvalue(L, 2);
+  lua_rawget(L, -2);
+  bool has = !lua_isnil(L, -1);
+  lua_pop(L, 2);
+  return has;
+}
+
+// Class table __newindex: upvalue (slot). Static setters run; registered members (methods,
+// constants, read-only statics, here or in a base) cannot be set, as on instances; other keys are
+// the script's own and are stored in the table.
 int StaticNewIndex(lua_State* L) {
   auto* slot = static_cast<ClassSlot*>(lua_touserdata(L, lua_upvalueindex(1)));
   for (const ClassSlot* s = slot; s;) {
@@ -317,6 +330,10 @@ int StaticNewIndex(lua_State* L) {
       return Guarded(L, a->name, [L, a] { return a->Set(L); });
     }
     lua_pop(L, 2);
+    if (HasKey(L, s->contents) || HasKey(L, s->staticGetters)) {
+      const char* key = lua_tostring(L, 2);
+      return luaL_error(L, "field or property %s of %s cannot be set", key ? key : "?", slot->info->name.c_str());
+    }
     const ClassInfo* base = s->info->base;
     s = base ? LuaState::From(L)->FindSlot(base) : nullptr;
   }
@@ -376,11 +393,20 @@ ClassSlot& LuaState::Slot(const ClassInfo* cls) {
   lua_newtable(L);
   slot.staticSetters = NewRef(L);
 
-  // The class table and its metatable.
+  // The registered members, looked up behind the class table (a table __index, so a method
+  // lookup runs no C function); statics and the base class behind them.
   lua_newtable(L);
   lua_newtable(L);
   lua_pushlightuserdata(L, &slot);
   lua_pushcclosure(L, StaticIndex, 1);
+  lua_setfield(L, -2, "__index");
+  lua_setmetatable(L, -2);
+  slot.contents = NewRef(L);
+
+  // The class table and its metatable: writes to it go through StaticNewIndex.
+  lua_newtable(L);
+  lua_newtable(L);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, slot.contents);
   lua_setfield(L, -2, "__index");
   lua_pushlightuserdata(L, &slot);
   lua_pushcclosure(L, StaticNewIndex, 1);

@@ -488,7 +488,7 @@ class ClassBuilder {
   template <class V>
   ClassBuilder& Constant(const std::string& name, V value) {
     lua_State* L = s_.L();
-    lua_rawgeti(L, LUA_REGISTRYINDEX, slot_.classTable);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, slot_.contents);
     Push(L, value);
     lua_setfield(L, -2, name.c_str());
     lua_pop(L, 1);
@@ -499,7 +499,7 @@ class ClassBuilder {
   ClassBuilder& Add(const std::string& name, std::unique_ptr<Callable> c) {
     c->name = name_ + "." + name;
     lua_State* L = s_.L();
-    lua_rawgeti(L, LUA_REGISTRYINDEX, slot_.classTable);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, slot_.contents);
     detail::AddFunction(s_, slot_.functions, name, std::move(c));
     // Instances find it in their members table too.
     lua_rawgeti(L, LUA_REGISTRYINDEX, slot_.members);

@@ -246,6 +246,20 @@ void LuaState::PushPath(const std::string& path) {
     }
     lua_pushlstring(L_, part.data(), part.size());
     lua_rawget(L_, -2);
+    // A class table keeps its members behind it: follow __index while it is a table (never a
+    // function, which could raise outside a protected call).
+    while (lua_isnil(L_, -1) && lua_getmetatable(L_, -2)) {
+      lua_getfield(L_, -1, "__index");
+      lua_remove(L_, -2);
+      if (!lua_istable(L_, -1)) {
+        lua_pop(L_, 1);
+        break;
+      }
+      lua_pushlstring(L_, part.data(), part.size());
+      lua_rawget(L_, -2);
+      lua_remove(L_, -3);  // the nil
+      lua_remove(L_, -3);  // the table looked in before
+    }
     lua_remove(L_, -2);
     if (dot == std::string::npos) return;
     start = dot + 1;

@@ -25,7 +25,8 @@ struct Accessor;
 // Per-state tables of one class (registry references).
 struct ClassSlot {
   const ClassInfo* info = nullptr;
-  int classTable = LUA_NOREF;     // what Lua sees by the class name: methods, statics, New, enums
+  int classTable = LUA_NOREF;     // what Lua sees by the class name; holds what scripts add to it
+  int contents = LUA_NOREF;       // its registered members (methods, New, constants), read-only
   int metatable = LUA_NOREF;      // instances' metatable
   int members = LUA_NOREF;        // what instances find in one look: methods and getters (Accessor*)
   int getters = LUA_NOREF;        // key -> light userdata Accessor*, chained to the base's

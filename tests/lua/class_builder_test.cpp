@@ -99,6 +99,7 @@ void RegisterTestClasses(lua::LuaState& s) {
   lua::ClassBuilder<Settings>(s, "GameSetting")
       .StaticProperty("showLog", &Settings::showLog)
       .StaticProperty("level", &Settings::level)
+      .StaticProperty("version", [] { return 7; })
       .StaticFunction("Twice", &Settings::Twice)
       .StaticFunction("Make", [](int v) { return std::make_shared<Counter>(v); })
       .StaticFunction("MakeSpecial", []() -> std::shared_ptr<Counter> { return std::make_shared<Special>(3); })
@@ -221,6 +222,57 @@ TEST_F(ClassBuilderTest, ExactSixtyFourBitIntegers) {
   EXPECT_EQ(lua.state().GetFunction("id").Call<int64_t>(INT64_MAX), INT64_MAX);
   EXPECT_EQ(lua.state().GetFunction("id").Call<uint64_t>(UINT64_MAX), UINT64_MAX);
   EXPECT_EQ(lua.state().GetFunction("id").Call<int64_t>(INT64_MIN), INT64_MIN);
+}
+
+// One rule on class tables and instances: registered members that are not writable properties
+// (methods, constants, read-only properties, inherited ones too) cannot be set; writable ones
+// are set; a class table takes new keys of the script's own.
+TEST_F(ClassBuilderTest, WritesToReadOnlyMembersRaiseEverywhere) {
+  lua.Run("c = VOVudu.Test.Counter.New(); s = VOVudu.Test.Special.New(1)");
+  struct Row {
+    const char* code;
+    bool raises;
+  } rows[] = {
+      {"GameSetting.version = 5", true},
+      {"GameSetting.Twice = print", true},
+      {"VOVudu.Test.Counter.Max = 1", true},
+      {"VOVudu.Test.Counter.Get = print", true},
+      {"VOVudu.Test.Special.Get = print", true},
+      {"VOVudu.Test.Special.New = print", true},
+      {"c.readonly = 3", true},
+      {"c.Get = print", true},
+      {"s.Extra = print", true},
+      {"GameSetting.level = 9", false},
+      {"s.value = 4", false},
+      {"VOVudu.Test.Counter.helper = 1", false},
+  };
+  for (const auto& r : rows) {
+    std::string err = lua.RunError(r.code);
+    if (r.raises) EXPECT_NE(err.find("cannot be set"), std::string::npos) << r.code << " -> " << err;
+    else EXPECT_EQ(err, "") << r.code;
+  }
+  EXPECT_EQ(lua.RunJoined(R"(
+    record(GameSetting.version, GameSetting.level, GameSetting.Twice(2), VOVudu.Test.Counter.Max, c:Get(), s:Get(), s:Extra())
+    record(VOVudu.Test.Counter.helper, VOVudu.Test.Special.helper)
+  )"),
+            "7 9 4 99 0 4 7 1 1");
+  EXPECT_EQ(Settings::level, 9);
+  EXPECT_TRUE(lua.state().GetFunction("VOVudu.Test.Counter.New").IsValid());  // paths reach registered members
+}
+
+// int64 and uint64 mix with each other and, in arithmetic, with numbers; % follows Lua's sign
+// rule. Lua 5.1 compares a userdata with a number by neither == nor <: int64.equals and
+// int64.compare do that.
+TEST_F(ClassBuilderTest, SixtyFourBitValuesMixWithNumbersAndEachOther) {
+  EXPECT_EQ(lua.RunJoined(R"(
+    local a = int64.new(5)
+    record(a + 1, 1 + a, a * 2.0, 10 - a, int64.new(-7) % 3, int64.new(7) % -3, int64.new(-6) % 3, uint64.new(7) % 3)
+    record(a == 5, int64.equals(a, 5), int64.compare(a, 6), int64.compare(7, a), int64.compare(a, "5"))
+    record(int64.new(3) == uint64.new(3), int64.new(-1) < uint64.new(0), uint64.new("18446744073709551615") > int64.new(1))
+    record(int64.new(-1) == uint64.new("18446744073709551615"), int64.new(2) <= uint64.new(2))
+    record(pcall(function() return a < 6 end))
+  )"),
+            "6 6 10 5 2 -2 0 1 false true -1 1 0 true true true false true false test:7: attempt to compare userdata with number");
 }
 
 TEST_F(ClassBuilderTest, StringsAreBytes) {

@@ -91,6 +91,20 @@ TEST_F(PlatformSdkManagerLuaTest, SlotsReadBackAndCanBeClearedOrCalledFromLua) {
   EXPECT_EQ(custom, (std::vector<std::optional<std::string>>{"from lua", std::nullopt}));
 }
 
+// A C++ slot Lua read and then dropped is released at the frame tick, not inside the collector.
+TEST_F(PlatformSdkManagerLuaTest, ACppSlotLuaDroppedIsReleasedOutsideTheCollector) {
+  auto alive = std::make_shared<int>(0);
+  std::weak_ptr<int> watch = alive;
+  manager->customCallBack = [alive](const std::optional<std::string>&) {};
+  alive.reset();
+  lua.Run("held = PlatformSdkManager.Instance.customCallBack");
+  manager->customCallBack = nullptr;
+  lua.Run("held = nil; collectgarbage(); collectgarbage()");
+  EXPECT_FALSE(watch.expired());
+  lua.state().ReleasePendingObjects();
+  EXPECT_TRUE(watch.expired());
+}
+
 TEST_F(PlatformSdkManagerLuaTest, FieldsAndCallbacksOfOneStringFromLua) {
   lua.Run(R"(
     local m = PlatformSdkManager.Instance
