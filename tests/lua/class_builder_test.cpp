@@ -52,6 +52,7 @@ struct Numbers {
   static std::string Float(float v) { return std::to_string(v); }
   static std::string Mode(Mode m) { return std::to_string(static_cast<int>(m)); }
   static std::string Bool(bool b) { return b ? "true" : "false"; }
+  static std::optional<std::string> Text(std::optional<std::string> s) { return s ? std::optional("<" + *s + ">") : s; }
 };
 
 struct Settings {
@@ -110,7 +111,8 @@ void RegisterTestClasses(lua::LuaState& s) {
       .StaticFunction("Short", &Numbers::Short)
       .StaticFunction("Float", &Numbers::Float)
       .StaticFunction("Mode", &Numbers::Mode)
-      .StaticFunction("Bool", &Numbers::Bool);
+      .StaticFunction("Bool", &Numbers::Bool)
+      .StaticFunction("Text", &Numbers::Text);
   lua::ClassBuilder<Item>(s, "Item").Property("hp", &Item::hp).Property("name", &Item::GetName);
   lua::EnumBuilder<Mode>(s, "Mode", "VOVudu.Test").Value("Off", Mode::Off).Value("On", Mode::On).Value("Auto", Mode::Auto);
 }
@@ -312,8 +314,9 @@ TEST_F(ClassBuilderTest, BadArgumentsAreLuaErrors) {
 }
 
 // Numbers for integer parameters drop their fractional part toward zero; what then does not fit
-// (NaN and the infinities included) is an error naming the argument. Booleans take booleans only.
-TEST_F(ClassBuilderTest, NumbersAndBooleansConvertOnlyWhenTheyFit) {
+// (NaN and the infinities included) is an error naming the argument. Booleans take booleans only;
+// a nullable string takes nil.
+TEST_F(ClassBuilderTest, NumbersBooleansAndNullableStringsConvertOnlyWhenTheyFit) {
   struct Row {
     const char* call;
     const char* expect;  // the result, or a piece of the error
@@ -341,6 +344,12 @@ TEST_F(ClassBuilderTest, NumbersAndBooleansConvertOnlyWhenTheyFit) {
       {"Numbers.Mode(2^40)", "bad argument #1 (int32 expected"},
       {"Numbers.Bool(0)", "bad argument #1 (boolean expected, got number)"},
       {"Numbers.Bool('true')", "bad argument #1 (boolean expected, got string)"},
+      {"Numbers.Text('a')", "<a>"},
+      {"Numbers.Text(7)", "<7>"},
+      {"Numbers.Text(nil) == nil", "true"},
+      {"Numbers.Text() == nil", "true"},
+      {"Numbers.Text(hostlib.null) == nil", "true"},
+      {"Numbers.Text({})", "bad argument #1 (string or nil expected, got table)"},
   };
   for (const auto& r : rows) {
     std::string got = lua.RunError(std::string("record(") + r.call + ")");
