@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/client_app.h"
-#include "core/launch_scene.h"
+#include "client/client_app.h"
+#include "client/launch_scene.h"
 
 extern char** environ;
 

@@ -7,9 +7,9 @@
 #include "content/content_settings.h"
 #include "content/load_file_android_java_bridge.h"
 #include "content/string_encrypt.h"
+#include "content/update_manager.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
-#include "ui/lua_utils.h"
 
 using VOVudu::Update::ContentSettings;
 
@@ -60,7 +60,7 @@ std::string AssetBundleManagerImpl::GetAssetFullPath(const std::string& assetNam
   std::string name = assetName;
   if (!ContentSettings::assetNameKey.empty()) {
     // The packaged file is named by the scramble of its packaged MD5.
-    auto md5 = Assets::Code::_Manager::LuaUtils::ChangeAssetPath(assetName);
+    auto md5 = VOVudu::Update::UpdateManager::PackagedAssetMd5(assetName);
     auto scrambled = Assets::Plugins::Scripts::StringEncrypt::Encrypt(md5.value_or(""), ContentSettings::assetNameKey);
     if (scrambled) name = *scrambled;
   }

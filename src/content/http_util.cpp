@@ -9,10 +9,10 @@
 #include <system_error>
 #include <thread>
 
+#include "content/md5_hex.h"
 #include "content/thread_pool.h"
 #include "content/www_download_file.h"
 #include "engine/log.h"
-#include "ui/lua_utils.h"
 
 namespace Assets::Code::_Net {
 
@@ -166,7 +166,7 @@ bool HttpUtil::SaveFileAndEqualsMD5(const std::string& tempFilePath, const std::
     if (fs::exists(saveFilePath)) fs::remove(saveFilePath);
     fs::rename(tempFilePath, saveFilePath);
     if (md5.empty()) return true;
-    std::string cur = Assets::Code::_Manager::LuaUtils::GetAssetMD5(saveFilePath);
+    std::string cur = VOVudu::Update::Md5OfFile(saveFilePath);
     if (cur != md5) {  // exact text: the expected value must be lower-case
       fs::remove(saveFilePath, ec);
       engine::Log::Error("assetMd5 no same :" + saveFilePath + ",   md5: " + md5 + ", curMd5: " + cur);

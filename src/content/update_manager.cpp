@@ -1,5 +1,7 @@
 #include "content/update_manager.h"
 
+#include <strings.h>
+
 #include "content/content_settings.h"
 #include "content/md5_hex.h"
 #include "content/string_encrypt.h"
@@ -11,6 +13,17 @@ namespace VOVudu::Update {
 AssetInfoTable& UpdateManager::AssetMd5Info() {
   static AssetInfoTable table;
   return table;
+}
+
+std::optional<std::string> UpdateManager::PackagedAssetMd5(std::string_view assetName) {
+  std::string key(assetName);
+  if (::strcasecmp(key.c_str(), "AssetBundles") != 0) {
+    for (auto& c : key) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  if (const auto* info = AssetMd5Info().Find(key)) return std::string(info->Md5);
+  return std::nullopt;
 }
 
 UpdateManager::UpdateManager() { Instance = this; }

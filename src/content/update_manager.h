@@ -22,6 +22,10 @@
 #include "engine/routine.h"
 #include "engine/web_request.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace VOVudu::Update {
 
 class UpdatePanel;
@@ -40,9 +44,24 @@ class UpdateManager : public engine::Component {
 
   // The one updater; set when it is made.
   static inline UpdateManager* Instance = nullptr;
+
+  // What the updater and the recompressor ask of the launcher above them; the launcher hands these
+  // over when it is made. Each answers false while there is no launcher.
+  struct LauncherHooks {
+    // A launcher on this object and the launcher's script-build flag set.
+    std::function<bool(engine::GameObject& object)> isScriptBuildOn;
+    // The launcher's desktop SDK type and command line.
+    std::function<bool(int& winGameSDKType, std::string& commandlineArgs)> desktopLaunch;
+    // Shows the launcher's dialog with one button.
+    std::function<bool(const std::string& tips, const std::string& btnTip, std::function<void()> callback)> showAlert;
+  };
+  static inline LauncherHooks Launcher;
   // Packaged path to MD5 (the Md5 of each entry), filled once from the packaged asset list, never
   // cleared; enumerates in the order it was filled.
   static AssetInfoTable& AssetMd5Info();
+  // The packaged MD5 of an asset name: the name lower-cased unless it is "AssetBundles" in any
+  // case, looked up in AssetMd5Info; none when absent.
+  static std::optional<std::string> PackagedAssetMd5(std::string_view assetName);
 
   UpdateManager();
   ~UpdateManager() override;

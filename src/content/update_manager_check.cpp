@@ -12,7 +12,6 @@
 #include "content/update_manager.h"
 #include "content/update_panel.h"
 #include "core/game_setting.h"
-#include "core/launch.h"
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -142,8 +141,8 @@ void UpdateManager::InitLoadViewServerVersion(const std::string& serverPatchVers
 }
 
 void UpdateManager::CheckUpdater() {
-  auto* launch = gameObject() ? gameObject()->GetComponent<Launch>() : nullptr;
-  if ((launch && Launch::GetIsScriptBuild()) || !patchUpdateManager) {
+  const bool scriptBuild = gameObject() && Launcher.isScriptBuildOn && Launcher.isScriptBuildOn(*gameObject());
+  if (scriptBuild || !patchUpdateManager) {
     CheckUpdateRes();
     return;
   }

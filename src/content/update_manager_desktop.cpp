@@ -11,7 +11,6 @@
 
 #include "content/update_manager.h"
 #include "core/game_url.h"
-#include "core/launch.h"
 #include "engine/log.h"
 
 namespace VOVudu::Update {
@@ -41,11 +40,13 @@ std::vector<pid_t> OtherProcessesOfThisExecutable() {
 }  // namespace
 
 bool UpdateManager::PCCheckIsMultiOpen() {
-  auto* launch = Launch::Instance;
-  if (!launch || launch->winGameSDKType != 0) return false;
+  int winGameSDKType = 0;
+  std::string commandlineArgs;
+  if (!Launcher.desktopLaunch || !Launcher.desktopLaunch(winGameSDKType, commandlineArgs)) return false;
+  if (winGameSDKType != 0) return false;
   if (!GameURL::pcData.is_object() || GameURL::pcData.value("sdkType", std::string()) != "vorel") return false;
   try {
-    const auto args = nlohmann::json::parse(launch->GetCommandlineArgs());
+    const auto args = nlohmann::json::parse(commandlineArgs);
     if (args.is_object() && args.value("isAssistantLogin", std::string()) == "1") return false;
   } catch (const std::exception& e) {
     engine::Log::Info(std::string("error:  ") + e.what());

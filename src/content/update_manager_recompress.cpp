@@ -8,7 +8,6 @@
 #include "content/content_settings.h"
 #include "content/file_utils.h"
 #include "content/update_manager.h"
-#include "core/launch.h"
 #include "engine/application.h"
 #include "engine/log.h"
 
@@ -20,10 +19,7 @@ namespace {
 
 void ShowQuitAlert(const std::string& text) {
   auto quit = [] { engine::Application::Quit(0); };
-  if (Launch::Instance) {
-    Launch::Instance->ShowAlertView(text, "确定", "", quit, nullptr);
-    return;
-  }
+  if (UpdateManager::Launcher.showAlert && UpdateManager::Launcher.showAlert(text, "确定", quit)) return;
   static std::shared_ptr<AlertPanel> alert;  // no launcher (tools, tests): a dialog of our own
   alert = std::make_shared<AlertPanel>();
   alert->Show(text, "确定", quit);

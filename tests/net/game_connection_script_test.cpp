@@ -6,9 +6,9 @@
 #include <chrono>
 #include <thread>
 
+#include "client/lua_host.h"
+#include "client/lua_manager.h"
 #include "core/event_manager.h"
-#include "core/lua_host.h"
-#include "core/lua_manager.h"
 #include "net/lua_game_socket.h"
 #include "support/engine_test.h"
 #include "support/game_server.h"

@@ -2,9 +2,9 @@
 // stand-in, frame by frame.
 #include <gtest/gtest.h>
 
+#include "client/lua_host.h"
+#include "client/lua_manager.h"
 #include "core/event_manager.h"
-#include "core/lua_host.h"
-#include "core/lua_manager.h"
 #include "sdk_fixture.h"
 #include "support/lua_memory_source.h"
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/lua_manager.h"
+#include "client/lua_manager.h"
 #include "temp_dir.h"
 
 namespace qrva::test {

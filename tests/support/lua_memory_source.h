@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/lua_manager.h"
+#include "client/lua_manager.h"
 
 namespace qrva::test {
 

@@ -1,19 +1,19 @@
 // Client_Main and Client over the real Lua host with scripts from an in-memory Lua bundle: the
 // start, the engine order of the pump and the ticks, the log hook's event -2, the loading view's
 // removal, and the shutdown.
-#include "core/client.h"
+#include "client/client.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
-#include "core/client_main.h"
+#include "client/client_main.h"
+#include "client/lua_host.h"
+#include "client/lua_manager.h"
 #include "core/debuger.h"
 #include "core/event_manager.h"
 #include "core/game_setting.h"
-#include "core/lua_host.h"
-#include "core/lua_manager.h"
 #include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/player.h"

@@ -1,4 +1,4 @@
-#include "core/launch.h"
+#include "client/launch.h"
 
 #include <zip.h>
 
@@ -7,18 +7,18 @@
 #include <filesystem>
 #include <fstream>
 
+#include "client/client_main.h"
+#include "client/crash_report.h"
+#include "client/launch_file_move.h"
 #include "content/alert_panel.h"
 #include "content/content_settings.h"
 #include "content/string_encrypt.h"
 #include "content/update_manager.h"
 #include "content/update_panel.h"
 #include "core/build_secrets.h"
-#include "core/client_main.h"
-#include "core/crash_report.h"
 #include "core/game_setting.h"
 #include "core/game_url.h"
 #include "core/launch_config.h"
-#include "core/launch_file_move.h"
 #include "core/setting_config.h"
 #include "core/utility.h"
 #include "engine/application.h"
@@ -58,7 +58,23 @@ bool IsHttpAddress(const std::string& url) {
 
 }  // namespace
 
-Launch::Launch() { Instance = this; }
+Launch::Launch() {
+  Instance = this;
+  // The updater's questions to the launcher; each reads the launcher of the moment.
+  VOVudu::Update::UpdateManager::Launcher = {
+      [](engine::GameObject& object) { return object.GetComponent<Launch>() && GetIsScriptBuild(); },
+      [](int& winGameSDKType, std::string& commandlineArgs) {
+        if (!Instance) return false;
+        winGameSDKType = Instance->winGameSDKType;
+        commandlineArgs = Instance->GetCommandlineArgs();
+        return true;
+      },
+      [](const std::string& tips, const std::string& btnTip, std::function<void()> callback) {
+        if (!Instance) return false;
+        Instance->ShowAlertView(tips, btnTip, "", std::move(callback), nullptr);
+        return true;
+      }};
+}
 
 Launch::~Launch() {
   if (zipThread_.joinable()) zipThread_.join();

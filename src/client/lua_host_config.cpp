@@ -1,4 +1,4 @@
-#include "core/lua_host_config.h"
+#include "client/lua_host_config.h"
 
 #include "engine/application.h"
 

@@ -12,15 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include "client/client.h"
+#include "client/crash_report.h"
+#include "client/launch.h"
+#include "client/lua_host.h"
 #include "content/alert_panel.h"
 #include "content/update_panel.h"
 #include "core/build_secrets.h"
-#include "core/client.h"
-#include "core/crash_report.h"
 #include "core/game_setting.h"
 #include "core/game_url.h"
-#include "core/launch.h"
-#include "core/lua_host.h"
 #include "device/android_keyboard.h"
 #include "device/player_activity.h"
 #include "device/vorel_sdk_bridge.h"

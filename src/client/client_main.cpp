@@ -1,7 +1,7 @@
-#include "core/client_main.h"
+#include "client/client_main.h"
 
+#include "client/client.h"
 #include "content/www_download_file.h"
-#include "core/client.h"
 #include "core/debuger.h"
 #include "core/game_setting.h"
 #include "core/system_global_setting.h"

@@ -1,4 +1,4 @@
-#include "core/crash_report.h"
+#include "client/crash_report.h"
 
 #include "engine/log.h"
 

@@ -1,4 +1,4 @@
-#include "core/hostlib.h"
+#include "client/hostlib.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/lua_bundle_source.h"
+#include "client/lua_bundle_source.h"
 
 #include "content/asset_bundle_manager.h"
 

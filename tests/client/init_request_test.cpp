@@ -1,4 +1,4 @@
-#include "core/init_request.h"
+#include "client/init_request.h"
 
 #include <gtest/gtest.h>
 

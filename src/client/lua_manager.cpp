@@ -1,12 +1,12 @@
-#include "core/lua_manager.h"
+#include "client/lua_manager.h"
 
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "core/lua_bundle_source.h"
-#include "core/lua_host_config.h"
+#include "client/lua_bundle_source.h"
+#include "client/lua_host_config.h"
 #include "engine/log.h"
 
 namespace VOVudu::Manager {

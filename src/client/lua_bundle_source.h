@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/lua_manager.h"
+#include "client/lua_manager.h"
 #include "engine/asset_bundle.h"
 
 namespace VOVudu::Manager {

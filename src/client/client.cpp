@@ -1,14 +1,14 @@
-#include "core/client.h"
+#include "client/client.h"
 
 #include <cstdio>
 #include <exception>
 
+#include "client/client_main.h"
+#include "client/lua_host.h"
 #include "content/asset_bundle_manager.h"
 #include "content/update_panel.h"
-#include "core/client_main.h"
 #include "core/debuger.h"
 #include "core/event_manager.h"
-#include "core/lua_host.h"
 #include "engine/game_object.h"
 #include "net/lua_game_socket.h"
 

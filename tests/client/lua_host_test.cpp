@@ -1,9 +1,9 @@
-#include "core/lua_host.h"
+#include "client/lua_host.h"
 
 #include <gtest/gtest.h>
 
+#include "client/lua_manager.h"
 #include "core/event_manager.h"
-#include "core/lua_manager.h"
 #include "engine/scene.h"
 #include "lua/class_builder.h"
 #include "lua/registry.h"

@@ -1,7 +1,8 @@
 // The launcher's operations that the start-up sequence does not start.
 #include <filesystem>
 
-#include "core/launch_fixture.h"
+#include "client/launch_fixture.h"
+#include "content/update_manager.h"
 #include "core/utility.h"
 #include "support/package_builder.h"
 
@@ -109,3 +110,41 @@ TEST_F(LaunchOfferedThreaded, SdkIsStartedAgainEveryThirtySecondsUntilItReportsS
 }
 
 }  // namespace
+
+// The updater and the recompressor sit below the launcher and ask it through the hooks it hands
+// over when it is made; with no launcher every hook answers false.
+TEST_F(LaunchOfferedThreaded, UpdaterHooksReadTheLauncherOfTheMoment) {
+  using VOVudu::Update::UpdateManager;
+  Launch* launch = Started();
+  auto& hooks = UpdateManager::Launcher;
+  ASSERT_TRUE(hooks.isScriptBuildOn && hooks.desktopLaunch && hooks.showAlert);
+
+  auto other = engine::GameObject::Create("Other");
+  launch->IsMonoBuild = false;
+  EXPECT_FALSE(hooks.isScriptBuildOn(*launch->gameObject()));
+  launch->IsMonoBuild = true;
+  EXPECT_TRUE(hooks.isScriptBuildOn(*launch->gameObject()));
+  EXPECT_FALSE(hooks.isScriptBuildOn(*other));  // no launcher on that object
+
+  launch->winGameSDKType = 3;
+  launch->SetCommandlineArgs(R"({"isAssistantLogin":"1"})");
+  int type = -1;
+  std::string args;
+  ASSERT_TRUE(hooks.desktopLaunch(type, args));
+  EXPECT_EQ(type, 3);
+  EXPECT_EQ(args, R"({"isAssistantLogin":"1"})");
+
+  bool pressed = false;
+  ASSERT_TRUE(hooks.showAlert("hooked tips", "确定", [&] { pressed = true; }));
+  ASSERT_FALSE(Dialogs().empty());
+  EXPECT_EQ(Dialogs().back().message, "hooked tips");
+  ASSERT_EQ(Dialogs().back().buttons.size(), 1u);
+  ASSERT_TRUE(VOVudu::Update::AlertPanel::PressButton("确定"));
+  ASSERT_TRUE(RunUntil([&] { return pressed; }));
+
+  engine::Player::Reset();  // the launcher is gone
+  EXPECT_FALSE(hooks.desktopLaunch(type, args));
+  EXPECT_FALSE(hooks.showAlert("again", "确定", [] {}));
+  auto fresh = engine::GameObject::Create("Fresh");
+  EXPECT_FALSE(hooks.isScriptBuildOn(*fresh));
+}

@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/init_request.h"
+#include "client/init_request.h"
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/routine.h"

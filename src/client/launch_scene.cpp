@@ -1,9 +1,9 @@
-#include "core/launch_scene.h"
+#include "client/launch_scene.h"
 
+#include "client/client_main.h"
+#include "client/launch.h"
 #include "content/update_manager.h"
 #include "content/update_panel_terminal.h"
-#include "core/launch.h"
-#include "core/client_main.h"
 #include "engine/application.h"
 #include "engine/component_registry.h"
 #include "engine/log.h"

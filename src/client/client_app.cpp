@@ -1,4 +1,4 @@
-#include "core/client_app.h"
+#include "client/client_app.h"
 
 #include <filesystem>
 

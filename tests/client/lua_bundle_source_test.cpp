@@ -1,14 +1,14 @@
-#include "core/lua_bundle_source.h"
+#include "client/lua_bundle_source.h"
 
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "client/lua_host.h"
+#include "client/lua_manager.h"
 #include "content/asset_bundle_manager.h"
 #include "content/content_settings.h"
-#include "core/lua_host.h"
-#include "core/lua_manager.h"
 #include "engine/application.h"
 #include "engine/asset_bundle_writer.h"
 #include "support/engine_test.h"

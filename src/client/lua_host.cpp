@@ -1,8 +1,8 @@
-#include "core/lua_host.h"
+#include "client/lua_host.h"
 
-#include "core/hostlib.h"
-#include "core/lua_host_config.h"
-#include "core/lua_manager.h"
+#include "client/hostlib.h"
+#include "client/lua_host_config.h"
+#include "client/lua_manager.h"
 #include "engine/scene.h"
 #include "lua/native_modules.h"
 #include "lua/registry.h"

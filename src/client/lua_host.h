@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/lua_frame_driver.h"
+#include "client/lua_frame_driver.h"
 #include "core/singleton.h"
 #include "lua/lua_ref.h"
 #include "lua/lua_state.h"

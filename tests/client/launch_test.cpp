@@ -1,13 +1,13 @@
-#include "core/launch.h"
+#include "client/launch.h"
 
 #include <condition_variable>
 
+#include "client/client_main.h"
+#include "client/launch_fixture.h"
 #include "content/string_encrypt.h"
 #include "content/update_manager.h"
-#include "core/launch_fixture.h"
-#include "core/client_main.h"
-#include "engine/application.h"
 #include "core/utility.h"
+#include "engine/application.h"
 
 namespace {
 

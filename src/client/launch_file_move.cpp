@@ -1,4 +1,4 @@
-#include "core/launch_file_move.h"
+#include "client/launch_file_move.h"
 
 #include <algorithm>
 #include <charconv>
