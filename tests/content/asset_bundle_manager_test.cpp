@@ -1,5 +1,6 @@
 #include "content/asset_bundle_manager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -211,6 +212,8 @@ TEST_F(AssetBundleManagerThreaded, LoadsWaitingForEachOtherAllComplete) {
                                          [&](const std::shared_ptr<engine::Asset>& a) { answers.push_back(Text(a)); }, nullptr);
     FramesUntil([&] { return answers.size() == row.requested.size(); });
     Frames(2);
+    // Each bundle's own load ends when its file is read: the answers come in either order.
+    std::sort(answers.begin(), answers.end());
     EXPECT_EQ(answers, row.requested);
     EXPECT_EQ(LoggedWith("LoadAssetBundle fail"), 0);
     EXPECT_EQ(LoggedWith("AssetBundle dependency cycle"), row.cycleLines);

@@ -1,4 +1,4 @@
-#include "core/lua_frame_driver.h"
+#include "client/lua_frame_driver.h"
 
 #include <filesystem>
 
