@@ -199,6 +199,7 @@ struct ChildAwaiter {
     }
   }
 };
+static_assert(std::is_trivially_destructible_v<WaitAwaiter> && std::is_trivially_destructible_v<ChildAwaiter>);
 
 }  // namespace detail
 
