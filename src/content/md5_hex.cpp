@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
 
 namespace VOVudu::Update {
@@ -36,6 +37,22 @@ std::string Md5Hex(const void* data, size_t size) {
   md5_ctx ctx;
   md5_init(&ctx);
   md5_update(&ctx, size, static_cast<const uint8_t*>(data));
+  uint8_t digest[MD5_DIGEST_SIZE];
+  md5_digest(&ctx, MD5_DIGEST_SIZE, digest);
+  return ToHex(digest, MD5_DIGEST_SIZE);
+}
+
+std::string Md5Hex(std::istream& stream) {
+  md5_ctx ctx;
+  md5_init(&ctx);
+  constexpr size_t kChunk = 1 << 16;
+  std::unique_ptr<char[]> buf(new char[kChunk]);
+  while (stream) {
+    stream.read(buf.get(), kChunk);
+    const auto n = stream.gcount();
+    if (n > 0) md5_update(&ctx, static_cast<size_t>(n), reinterpret_cast<const uint8_t*>(buf.get()));
+  }
+  if (stream.bad()) throw std::runtime_error("MD5: the stream could not be read");
   uint8_t digest[MD5_DIGEST_SIZE];
   md5_digest(&ctx, MD5_DIGEST_SIZE, digest);
   return ToHex(digest, MD5_DIGEST_SIZE);
