@@ -195,8 +195,10 @@ struct Stack<T, std::enable_if_t<(std::is_integral_v<T> && !std::is_same_v<T, bo
   static T Get(lua_State* L, int idx) {
     if constexpr (sizeof(I) < 8) {
       I v;
-      if (lua_type(L, idx) == LUA_TNUMBER || (lua_type(L, idx) == LUA_TSTRING && lua_isnumber(L, idx))) {
-        if (!NumberFits(lua_tonumber(L, idx), &v)) ThrowRangeError(L, idx, TypeName());
+      // One API call for the common case; zero needs a second look (it is also "not a number").
+      lua_Number d = lua_tonumber(L, idx);
+      if (d != 0 || lua_isnumber(L, idx)) {
+        if (!NumberFits(d, &v)) ThrowRangeError(L, idx, TypeName());
         return static_cast<T>(v);
       }
       int64_t wide;
@@ -243,10 +245,10 @@ struct Stack<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static constexpr bool kDefined = true;
   static void Push(lua_State* L, T v) { lua_pushnumber(L, static_cast<lua_Number>(v)); }
   static T Get(lua_State* L, int idx) {
-    lua_Number d;
+    lua_Number d = lua_tonumber(L, idx);
     int64_t v;
-    if (lua_type(L, idx) == LUA_TNUMBER || (lua_type(L, idx) == LUA_TSTRING && lua_isnumber(L, idx))) {
-      d = lua_tonumber(L, idx);
+    if (d != 0 || lua_isnumber(L, idx)) {
+      // a number or a numeric string
     } else if (IsInt64Value(L, idx) && ToInt64(L, idx, &v)) {
       d = static_cast<lua_Number>(v);
     } else {
