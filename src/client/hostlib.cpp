@@ -128,7 +128,7 @@ float Coordinate(lua_State* L, int idx) {
 }
 
 // A number argument where anything else counts as 0.
-float NumberOrZero(lua_State* L, int idx) { return lua_type(L, idx) == LUA_TNUMBER ? static_cast<float>(lua_tonumber(L, idx)) : 0.0f; }
+float NumberOrZero(lua_State* L, int idx) { return lua_type(L, idx) == LUA_TNUMBER ? lua::Stack<float>::Get(L, idx) : 0.0f; }
 
 template <bool World, bool Add>
 int MovePos(lua_State* L) {
@@ -167,11 +167,14 @@ int RaycastSamplePosFn(lua_State* L) {
   return 3;
 }
 
+// Integers are read as integers (a mask through a float loses its low bits); a missing argument is 0.
+int IntegerOrZero(lua_State* L, int idx) { return lua_type(L, idx) == LUA_TNUMBER ? lua::Stack<int>::Get(L, idx) : 0; }
+
 int SetDefaultValue(lua_State* L) {
   Hostlib::_sample_radius = NumberOrZero(L, 1);
-  Hostlib::_default_layer_mask = static_cast<int>(NumberOrZero(L, 2));
+  Hostlib::_default_layer_mask = IntegerOrZero(L, 2);
   Hostlib::_raycastH = NumberOrZero(L, 3);
-  Hostlib::_forceSample = static_cast<int>(NumberOrZero(L, 4));
+  Hostlib::_forceSample = IntegerOrZero(L, 4);
   return 0;
 }
 

@@ -48,18 +48,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Waits for a web request to end. The wait is a named local: GCC 12 destroys a lambda temporary in
-// a co_await operand twice.
-engine::Routine WaitFor(std::shared_ptr<engine::WebRequestAsyncOperation> op) {
-  engine::Until done{[op] { return op->isDone(); }};
-  co_await std::move(done);
-}
-
-engine::Routine WaitSeconds(double seconds) {
-  engine::Seconds wait{seconds};
-  co_await wait;
-}
-
 std::string PackagedUrl(const std::string& name) {
   return Utility::GetCombineClientStreanmingRootPath(true, false, false) + name;
 }
@@ -128,7 +116,7 @@ void Launch::OnDestroy() {
 engine::Routine Launch::ReadLaunchConfig() {
   auto request = engine::WebRequest::Get(PackagedUrl(androidLaunchConfigName));
   auto op = request->SendWebRequest();
-  co_await WaitFor(op);
+  co_await op;
   bool applied = false;
   if (request->error().empty()) {
     LaunchConfig::Targets targets{&LoadByResource, &UseSdk, &IsLoadDll, &isFullPacketAsset, &IsMonoBuild, &isNewGVoice};
@@ -206,7 +194,7 @@ engine::Routine Launch::ReadSettingConfig() {
   {
     auto request = engine::WebRequest::Get(PackagedUrl(BuildSecrets::FileName));
     auto op = request->SendWebRequest();
-    co_await WaitFor(op);
+    co_await op;
     std::optional<std::string> problem;
     if (!request->error().empty()) {
       problem = std::string(BuildSecrets::FileName) + " cannot be read: " + request->error();
@@ -227,7 +215,7 @@ engine::Routine Launch::ReadSettingConfig() {
   std::string name = Assets::Plugins::Scripts::StringEncrypt::GetCustomTransferName(configName);
   auto request = engine::WebRequest::Get(PackagedUrl(name));
   auto op = request->SendWebRequest();
-  co_await WaitFor(op);
+  co_await op;
   if (!request->error().empty()) {
     std::string error = request->error();
     request->Dispose();
@@ -261,14 +249,12 @@ void Launch::ReportSDKSendGameZoneId() {
 }
 
 engine::Routine Launch::MoveOldClientFiles() {
-  engine::NextFrame frame;
-  co_await frame;
+  co_await engine::NextFrame{};
   LaunchFileMove move;
   if (!move.Prepare(Utility::GetCombineClientPersistantRootPath())) co_return;
   while (move.Step()) {
     if (m_update) m_update->InitView(false, false, 0, move.Tip());
-    engine::NextFrame next;
-    co_await next;
+    co_await engine::NextFrame{};
   }
   if (move.OldType() != GameSetting::combineClientDefaultType && m_update) {
     m_update->SetNewPackage(0);
@@ -312,7 +298,7 @@ engine::Routine Launch::postHttp(std::string url, InitRequest::Form form) {
   auto request = engine::WebRequest::Post(url, webForm);
   request->limits.maxBytes = maxInitAnswerBytes;
   auto op = request->SendWebRequest();
-  co_await WaitFor(op);
+  co_await op;
   // An earlier answer was taken, or a failure is waiting for its retry: this one is dropped.
   if (isGetUrls) {
     request->Dispose();
@@ -322,7 +308,7 @@ engine::Routine Launch::postHttp(std::string url, InitRequest::Form form) {
   if (!request->error().empty()) {
     engine::Log::Info("postURL error :" + request->error());
     request->Dispose();
-    co_await WaitSeconds(1);
+    co_await engine::Seconds{1};
     Retry();
     co_return;
   }
@@ -334,7 +320,7 @@ engine::Routine Launch::postHttp(std::string url, InitRequest::Form form) {
   });
   if (answer.outcome == InitResponse::Outcome::NotJson) {
     engine::Log::Info("init jsonInfo is error ");
-    co_await WaitSeconds(1);
+    co_await engine::Seconds{1};
     Retry();
     co_return;
   }
@@ -348,7 +334,7 @@ engine::Routine Launch::postHttp(std::string url, InitRequest::Form form) {
   }
   if (answer.outcome == InitResponse::Outcome::NoData) {
     engine::Log::Info("init jsonData is error, data is null");
-    co_await WaitSeconds(1);
+    co_await engine::Seconds{1};
     Retry();
     co_return;
   }

@@ -38,12 +38,16 @@ void LuaFrameDriver::RunEntry(int handler, int nargs) {
 void LuaFrameDriver::Tick() {
   if (!luaState || !luaState->IsAlive()) return;
   lua_State* L = luaState->L();
+  // Objects Lua collected go at every tick, also one whose listeners raise.
+  struct ReleaseCollected {
+    lua::LuaState* s;
+    ~ReleaseCollected() { s->ReleasePendingObjects(); }
+  } release{luaState};
   int handler = luaState->PushErrorHandler();
   updateEntry_.Push(L);
   lua_pushnumber(L, engine::Time::deltaTime());
   lua_pushnumber(L, engine::Time::unscaledDeltaTime());
   RunEntry(handler, 2);
-  luaState->ReleasePendingObjects();
 }
 
 void LuaFrameDriver::LateTick() {

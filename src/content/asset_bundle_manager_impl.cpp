@@ -1,5 +1,6 @@
 #include "content/asset_bundle_manager_impl.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "content/asset_bundle_manager.h"
@@ -118,7 +119,6 @@ std::shared_ptr<AssetBundleInfo> AssetBundleManagerImpl::LoadAssetBundle(const s
       auto info = std::make_shared<AssetBundleInfo>();
       info->m_AssetBundle = std::move(bundle);
       info->dontUnload = IsDontUnload(assetBundleName);
-      info->finished = true;
       m_LoadedAssetBundles[assetBundleName] = info;
     }
   }
@@ -194,8 +194,12 @@ engine::Routine AssetBundleManagerImpl::LoadAssetBundleAsync(std::string assetBu
     found = loaded->second;
   } else if (auto loading = m_LoadingAssetBundles.find(assetBundleName); loading != m_LoadingAssetBundles.end()) {
     found = loading->second;
-    // Another routine loads it: wait until that load has ended and stored what it got.
-    co_await engine::Until{[found] { return found->finished; }};
+    // Another routine loads it: wait for that load's file operation, not for the routine, which may
+    // itself wait for this one when the manifest's dependencies form a cycle.
+    if (auto op = found->request) {
+      co_await op;
+      EndFileLoad(assetBundleName, found, op);
+    }
   }
   if (found) {
     if (isDependencie && found->m_AssetBundle) ++found->m_ReferencedCount;
@@ -214,6 +218,7 @@ engine::Routine AssetBundleManagerImpl::LoadAssetBundleAsync(std::string assetBu
     if (!deps.empty()) {
       m_Dependencies[assetBundleName] = deps;
       for (const auto& dep : deps) {
+        NoteCycle(assetBundleName, dep);
         auto loaded = m_LoadedAssetBundles.find(dep);
         if (loaded == m_LoadedAssetBundles.end()) {
           co_await LoadAssetBundleAsync(dep, true);
@@ -225,18 +230,32 @@ engine::Routine AssetBundleManagerImpl::LoadAssetBundleAsync(std::string assetBu
   }
 
   if (op) co_await op;
+  EndFileLoad(assetBundleName, record, op);
+  if (isDependencie && record->m_AssetBundle) ++record->m_ReferencedCount;
+}
+
+// The load and the loads waiting for its operation all come here once it is done; the first one
+// stores the bundle, so the bundle counts as loaded whichever of them resumes first.
+void AssetBundleManagerImpl::EndFileLoad(const std::string& name, const std::shared_ptr<AssetBundleInfo>& record,
+                                         const std::shared_ptr<engine::AssetBundleCreateRequest>& op) {
+  bool first = op && record->request == op;
   record->request = nullptr;
-  if (op && op->assetBundle()) {
+  if (first && op->assetBundle()) {
     record->m_AssetBundle = op->assetBundle();
-    record->dontUnload = IsDontUnload(assetBundleName);
-    m_LoadedAssetBundles[assetBundleName] = record;
+    record->dontUnload = IsDontUnload(name);
+    m_LoadedAssetBundles[name] = record;
   }
-  if (auto loading = m_LoadingAssetBundles.find(assetBundleName);
-      loading != m_LoadingAssetBundles.end() && loading->second == record) {
+  if (auto loading = m_LoadingAssetBundles.find(name); loading != m_LoadingAssetBundles.end() && loading->second == record) {
     m_LoadingAssetBundles.erase(loading);
   }
-  record->finished = true;
-  if (isDependencie && record->m_AssetBundle) ++record->m_ReferencedCount;
+}
+
+void AssetBundleManagerImpl::NoteCycle(const std::string& name, const std::string& dep) {
+  auto back = m_AssetBundleManifest->GetAllDependencies(dep);
+  if (std::find(back.begin(), back.end(), name) == back.end()) return;
+  std::string key = std::min(name, dep) + "\n" + std::max(name, dep);
+  if (m_LoggedCycles.insert(key).second)
+    engine::Log::Warning("AssetBundle dependency cycle: " + name + " -> " + dep + " -> " + name);
 }
 
 std::shared_ptr<AssetBundleInfo> AssetBundleManagerImpl::GetLoadedAssetBundle(const std::string& name) const {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,7 +26,6 @@ struct AssetBundleInfo {
   int32_t m_ReferencedCount = 0;
   bool dontUnload = false;
   std::shared_ptr<engine::AssetBundleCreateRequest> request;  // while the load is in flight
-  bool finished = false;                                      // the load has ended (either way)
 };
 
 // What an asset request is answered with: one asset, or the array of a load-all request.
@@ -99,6 +99,10 @@ class AssetBundleManagerImpl {
  private:
   engine::Routine ServeRequests(std::string assetBundleName);
   engine::Routine LoadAssetBundleAsync(std::string assetBundleName, bool isDependencie);
+  void EndFileLoad(const std::string& name, const std::shared_ptr<AssetBundleInfo>& record,
+                   const std::shared_ptr<engine::AssetBundleCreateRequest>& op);
+  // Logs a dependency cycle through name and dep, once per pair.
+  void NoteCycle(const std::string& name, const std::string& dep);
   void UnloadAssetBundleInternal(const std::string& name, bool unloadNow);
   void UnloadDependencies(const std::string& name, bool isThorough);
   void FillPaths();
@@ -113,6 +117,7 @@ class AssetBundleManagerImpl {
   std::optional<std::vector<std::string>> m_dontUnloadList;
   std::string m_DownloadAssetPath;
   std::string m_StreamingAssetPath;
+  std::set<std::string> m_LoggedCycles;
 };
 
 }  // namespace VOVudu::Manager

@@ -123,10 +123,7 @@ engine::Routine UpdatePanel::LoadTexture() {
   auto request = engine::WebRequest::Get(url);
   auto handler = std::make_shared<engine::DownloadHandlerTexture>(true);
   request->SetDownloadHandler(handler);
-  auto op = request->SendWebRequest();
-  // A named wait: GCC 12 destroys a lambda temporary inside a co_await operand twice.
-  engine::Until done{[op] { return op->isDone(); }};
-  co_await std::move(done);
+  co_await request->SendWebRequest();
   if (request->error().empty() && handler->texture()) {
     if (auto* img = image.get()) {
       img->texture = handler->texture();

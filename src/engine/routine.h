@@ -2,10 +2,20 @@
 // started on a component (Component::StartCoroutine) or without an owner (StartRoutine). Starting
 // runs its first step at once; the frame loop resumes it when what it awaits is over:
 //   co_await NextFrame{};  co_await Seconds{1.5};  co_await RealSeconds{1};  co_await EndOfFrame{};
-//   co_await Until{pred};  co_await While{pred};  co_await OtherRoutine();  co_await handle;
+//   co_await Until{pred};  co_await While{pred};  co_await Until{state, pred};
+//   co_await OtherRoutine(args);  co_await handle;
 //   co_await asyncOperation;  (a shared_ptr to, or a reference to, an AsyncOperation)
 // Waits for time, conditions, other routines and operations are tested in the routine phase of
 // the frame (after the frame callbacks), end-of-frame waits at the end of the frame. Main thread only.
+//
+// Every wait may be written as a temporary. What a wait keeps (a predicate, its state, an
+// operation, a child routine) moves into the routine's task when the wait begins, and the
+// awaiters are trivially destructible, so nothing of a wait depends on how the compiler handles
+// temporaries across a suspension. GCC 12 copies a lambda (or a brace-built aggregate) written
+// inside a co_await expression bit for bit and destroys both copies, so a predicate may only
+// borrow (capture by reference, pointer or trivial value: the routine's locals outlive its waits)
+// and owned state goes in as the first argument, Until{state, pred}, taken through a constructor,
+// which GCC handles correctly. The forms it would break do not compile.
 #pragma once
 
 #include <coroutine>
@@ -31,13 +41,52 @@ struct Seconds {
 struct RealSeconds {
   double seconds;
 };
-// Resumes once pred() is true (tested at once, then once a frame).
-struct Until {
-  std::function<bool()> pred;
+namespace detail {
+// A predicate a wait may hold: callable as bool(state...), and nothing to do when destroyed.
+template <class F, class... S>
+concept BorrowingPredicate = std::is_trivially_destructible_v<F> && std::is_invocable_r_v<bool, F&, S&...>;
+// State a wait may own: a class with constructors (a shared_ptr, a handle, a string), never a
+// lambda or a brace-built aggregate, unless destroying it does nothing.
+template <class S>
+concept OwnedWaitState = std::is_trivially_destructible_v<S> ||
+                         (!std::is_aggregate_v<S> && !std::is_invocable_v<S&> && std::is_move_constructible_v<S>);
+
+class Condition {
+ public:
+  std::function<bool()>&& Take() { return std::move(test_); }
+
+ protected:
+  template <class F>
+  explicit Condition(F pred) : test_(pred) {}
+  template <class S, class F>
+  Condition(S state, F pred) : test_([state = std::move(state), pred]() mutable -> bool { return pred(state); }) {}
+
+ private:
+  std::function<bool()> test_;
 };
-// Resumes once pred() is false.
-struct While {
-  std::function<bool()> pred;
+}  // namespace detail
+
+// Resumes once pred() is true (tested at once, then once a frame). Until{state, pred}: the wait
+// owns state and tests pred(state).
+class Until : public detail::Condition {
+ public:
+  template <class F>
+    requires detail::BorrowingPredicate<F>
+  Until(F pred) : Condition(pred) {}
+  template <class S, class F>
+    requires detail::OwnedWaitState<S> && detail::BorrowingPredicate<F, S>
+  Until(S state, F pred) : Condition(std::move(state), pred) {}
+};
+
+// Resumes once pred() is false; the same forms as Until.
+class While : public detail::Condition {
+ public:
+  template <class F>
+    requires detail::BorrowingPredicate<F>
+  While(F pred) : Condition(pred) {}
+  template <class S, class F>
+    requires detail::OwnedWaitState<S> && detail::BorrowingPredicate<F, S>
+  While(S state, F pred) : Condition(std::move(state), pred) {}
 };
 
 // A started routine. Empty handles and handles of finished routines are harmless everywhere.
@@ -130,29 +179,27 @@ int64_t CurrentFrame();
 double CurrentTime();
 double CurrentRealTime();
 
+// The awaiters hold no state of their own: a wait that does not end at once is handed to the
+// task when the await begins (await_transform), so they are trivially destructible.
 struct WaitAwaiter {
-  Wait wait;
   bool ready = false;
   bool await_ready() const noexcept { return ready; }
-  template <class P>
-  void await_suspend(std::coroutine_handle<P> h) {
-    SetWait(h.promise().task, std::move(wait));
-  }
+  void await_suspend(std::coroutine_handle<>) const noexcept {}
   void await_resume() const noexcept {}
 };
 
 struct ChildAwaiter {
-  Routine child;
+  Routine::CoHandle child;  // taken from the Routine; owned by the task once pushed
   RoutineTask* task = nullptr;
-  bool await_ready() const noexcept { return child.done(); }
-  template <class P>
-  void await_suspend(std::coroutine_handle<P> h);
-  void await_resume() {
-    if (task) {
+  bool await_ready() const noexcept { return !child; }
+  void await_suspend(std::coroutine_handle<>) const { PushFrame(task, child, true, false); }
+  void await_resume() const {
+    if (child) {
       if (auto e = TakeException(task)) std::rethrow_exception(e);
     }
   }
 };
+static_assert(std::is_trivially_destructible_v<WaitAwaiter> && std::is_trivially_destructible_v<ChildAwaiter>);
 
 }  // namespace detail
 
@@ -193,58 +240,61 @@ struct Routine::promise_type {
   void return_void() noexcept {}
   void unhandled_exception() noexcept { exception = std::current_exception(); }
 
-  detail::WaitAwaiter await_transform(NextFrame) {
-    return {detail::MakeWait(detail::Wait::Frame, detail::CurrentFrame()), false};
-  }
-  detail::WaitAwaiter await_transform(EndOfFrame) { return {detail::MakeWait(detail::Wait::EndOfFrame), false}; }
+  detail::WaitAwaiter await_transform(NextFrame) { return Await(detail::MakeWait(detail::Wait::Frame, detail::CurrentFrame())); }
+  detail::WaitAwaiter await_transform(EndOfFrame) { return Await(detail::MakeWait(detail::Wait::EndOfFrame)); }
   detail::WaitAwaiter await_transform(Seconds s) {
-    return {detail::MakeWait(detail::Wait::Scaled, detail::CurrentFrame(), detail::CurrentTime() + s.seconds), false};
+    return Await(detail::MakeWait(detail::Wait::Scaled, detail::CurrentFrame(), detail::CurrentTime() + s.seconds));
   }
   detail::WaitAwaiter await_transform(RealSeconds s) {
-    return {detail::MakeWait(detail::Wait::Real, detail::CurrentFrame(), detail::CurrentRealTime() + s.seconds),
-            false};
+    return Await(detail::MakeWait(detail::Wait::Real, detail::CurrentFrame(), detail::CurrentRealTime() + s.seconds));
   }
-  detail::WaitAwaiter await_transform(Until u) {
-    bool now = !u.pred || u.pred();
-    auto w = detail::MakeWait(detail::Wait::Until, detail::CurrentFrame());
-    w.pred = std::move(u.pred);
-    return {std::move(w), now};
-  }
-  detail::WaitAwaiter await_transform(While c) {
-    bool now = !c.pred || !c.pred();
-    auto w = detail::MakeWait(detail::Wait::While, detail::CurrentFrame());
-    w.pred = std::move(c.pred);
-    return {std::move(w), now};
-  }
+  detail::WaitAwaiter await_transform(Until u) { return AwaitCondition(detail::Wait::Until, u.Take(), true); }
+  detail::WaitAwaiter await_transform(While c) { return AwaitCondition(detail::Wait::While, c.Take(), false); }
   detail::WaitAwaiter await_transform(const RoutineHandle& other) {
+    if (!other.IsRunning()) return {true};
     auto w = detail::MakeWait(detail::Wait::Task);
     w.task = other.task();
-    return {std::move(w), !other.IsRunning()};
+    return Await(std::move(w));
   }
   template <class Op>
     requires std::is_base_of_v<AsyncOperation, Op>
   detail::WaitAwaiter await_transform(const std::shared_ptr<Op>& op) {
+    if (!op || detail::AsyncDone(op.get())) return {true};
     auto w = detail::MakeWait(detail::Wait::Async);
     w.op = op;
     w.rawOp = op.get();
-    return {std::move(w), !op || detail::AsyncDone(op.get())};
+    return Await(std::move(w));
   }
   template <class Op>
     requires std::is_base_of_v<AsyncOperation, Op>
   detail::WaitAwaiter await_transform(Op& op) {
+    if (detail::AsyncDone(&op)) return {true};
     auto w = detail::MakeWait(detail::Wait::Async);
     w.rawOp = &op;
-    return {std::move(w), detail::AsyncDone(&op)};
+    return Await(std::move(w));
   }
-  detail::ChildAwaiter await_transform(Routine&& child) { return {std::move(child), nullptr}; }
+  detail::ChildAwaiter await_transform(Routine&& child) {
+    CoHandle h = child.release();
+    if (h && h.done()) {
+      h.destroy();
+      h = nullptr;
+    }
+    return {h, task};
+  }
   detail::StepAwaiter await_transform(StepOnce s) { return {s.routine, nullptr}; }
-};
 
-template <class P>
-void detail::ChildAwaiter::await_suspend(std::coroutine_handle<P> h) {
-  task = h.promise().task;
-  PushFrame(task, child.release(), true, false);
-}
+ private:
+  detail::WaitAwaiter Await(detail::Wait w) {
+    detail::SetWait(task, std::move(w));
+    return {false};
+  }
+  detail::WaitAwaiter AwaitCondition(detail::Wait::Kind kind, std::function<bool()>&& pred, bool resumeWhen) {
+    if (!pred || pred() == resumeWhen) return {true};
+    auto w = detail::MakeWait(kind, detail::CurrentFrame());
+    w.pred = std::move(pred);
+    return Await(std::move(w));
+  }
+};
 
 // Starts a routine: its first step runs now. With an owner this is owner->StartCoroutine (the
 // routine stops when the owner's object is deactivated or destroyed); without one it runs until it

@@ -87,6 +87,18 @@ void ThrowArgError(lua_State* L, int idx, std::string_view expected) {
   throw ArgError("bad argument #" + std::to_string(idx) + " (" + std::string(expected) + " expected, got " + got + ")");
 }
 
+void ThrowRangeError(lua_State* L, int idx, std::string_view type) {
+  std::string got;
+  if (lua_type(L, idx) == LUA_TNUMBER) {
+    char buf[32];
+    snprintf(buf, sizeof buf, "%.14g", lua_tonumber(L, idx));
+    got = buf;
+  } else {
+    got = TypeNameAt(L, idx);
+  }
+  throw ArgError("bad argument #" + std::to_string(idx) + " (" + std::string(type) + " expected, got " + got + ")");
+}
+
 namespace {
 
 // The registered class to push an object as: cls itself or its nearest registered base.
@@ -207,11 +219,11 @@ int PushCaught(lua_State* L, const std::string& name, std::exception_ptr e) {
   } catch (...) {
     what = "unknown C++ exception";
   }
-  if (LuaState* s = LuaState::From(L)) s->RecordException(e);
   luaL_where(L, 1);
   std::string msg = lua_tostring(L, -1);
   lua_pop(L, 1);
   msg += name + ": " + what;
+  if (LuaState* s = LuaState::From(L)) s->RecordException(e, msg);
   lua_pushlstring(L, msg.data(), msg.size());
   return -1;
 }
@@ -269,7 +281,8 @@ int InstanceNewIndex(lua_State* L) {
   return luaL_error(L, "field or property %s of %s cannot be set", key ? key : "?", slot->info->name.c_str());
 }
 
-// Class table __index: upvalue (slot). Static properties, then the base class table.
+// Class table __index (behind its registered members): upvalue (slot). Static properties, then
+// the base class table.
 int StaticIndex(lua_State* L) {
   auto* slot = static_cast<ClassSlot*>(lua_touserdata(L, lua_upvalueindex(1)));
   lua_rawgeti(L, LUA_REGISTRYINDEX, slot->staticGetters);
@@ -292,7 +305,19 @@ int StaticIndex(lua_State* L) {
   return 1;
 }
 
-// Class table __newindex: upvalue (slot). Static setters; other keys are stored in the table.
+// Whether the registry table ref holds key (at 2).
+bool HasKey(lua_State* L, int ref) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+  lua_pushvalue(L, 2);
+  lua_rawget(L, -2);
+  bool has = !lua_isnil(L, -1);
+  lua_pop(L, 2);
+  return has;
+}
+
+// Class table __newindex: upvalue (slot). Static setters run; registered members (methods,
+// constants, read-only statics, here or in a base) cannot be set, as on instances; other keys are
+// the script's own and are stored in the table.
 int StaticNewIndex(lua_State* L) {
   auto* slot = static_cast<ClassSlot*>(lua_touserdata(L, lua_upvalueindex(1)));
   for (const ClassSlot* s = slot; s;) {
@@ -305,6 +330,10 @@ int StaticNewIndex(lua_State* L) {
       return Guarded(L, a->name, [L, a] { return a->Set(L); });
     }
     lua_pop(L, 2);
+    if (HasKey(L, s->contents) || HasKey(L, s->staticGetters)) {
+      const char* key = lua_tostring(L, 2);
+      return luaL_error(L, "field or property %s of %s cannot be set", key ? key : "?", slot->info->name.c_str());
+    }
     const ClassInfo* base = s->info->base;
     s = base ? LuaState::From(L)->FindSlot(base) : nullptr;
   }
@@ -364,11 +393,20 @@ ClassSlot& LuaState::Slot(const ClassInfo* cls) {
   lua_newtable(L);
   slot.staticSetters = NewRef(L);
 
-  // The class table and its metatable.
+  // The registered members, looked up behind the class table (a table __index, so a method
+  // lookup runs no C function); statics and the base class behind them.
   lua_newtable(L);
   lua_newtable(L);
   lua_pushlightuserdata(L, &slot);
   lua_pushcclosure(L, StaticIndex, 1);
+  lua_setfield(L, -2, "__index");
+  lua_setmetatable(L, -2);
+  slot.contents = NewRef(L);
+
+  // The class table and its metatable: writes to it go through StaticNewIndex.
+  lua_newtable(L);
+  lua_newtable(L);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, slot.contents);
   lua_setfield(L, -2, "__index");
   lua_pushlightuserdata(L, &slot);
   lua_pushcclosure(L, StaticNewIndex, 1);

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/component.h"
 #include "lua/lua_state.h"
 #include "lua/value_types.h"
 
@@ -408,10 +409,19 @@ void CountGetter(LuaState& s, ClassSlot& slot);
 template <class T>
 class ClassBuilder {
  public:
+  // An engine component gets the component face (gameObject, transform, enabled, GetComponent)
+  // and any other engine object the object face, unless Inherits names a nearer base.
   ClassBuilder(LuaState& s, const std::string& name, const std::string& ns = "")
       : s_(s), slot_(s.Slot(&ClassOf<T>())), name_(name) {
     ClassOf<T>().name = name;
     detail::PlaceClass(s_, slot_, name, ns);
+    if (slot_.baseClassTable == LUA_NOREF) {
+      if constexpr (std::is_base_of_v<engine::Component, T> && !std::is_same_v<engine::Component, T>) {
+        Inherits<engine::Component>();
+      } else if constexpr (std::is_base_of_v<engine::Object, T> && !std::is_same_v<engine::Object, T>) {
+        Inherits<engine::Object>();
+      }
+    }
   }
 
   template <class B>
@@ -478,7 +488,7 @@ class ClassBuilder {
   template <class V>
   ClassBuilder& Constant(const std::string& name, V value) {
     lua_State* L = s_.L();
-    lua_rawgeti(L, LUA_REGISTRYINDEX, slot_.classTable);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, slot_.contents);
     Push(L, value);
     lua_setfield(L, -2, name.c_str());
     lua_pop(L, 1);
@@ -489,7 +499,7 @@ class ClassBuilder {
   ClassBuilder& Add(const std::string& name, std::unique_ptr<Callable> c) {
     c->name = name_ + "." + name;
     lua_State* L = s_.L();
-    lua_rawgeti(L, LUA_REGISTRYINDEX, slot_.classTable);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, slot_.contents);
     detail::AddFunction(s_, slot_.functions, name, std::move(c));
     // Instances find it in their members table too.
     lua_rawgeti(L, LUA_REGISTRYINDEX, slot_.members);

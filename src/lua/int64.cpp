@@ -135,8 +135,11 @@ int Mod(lua_State* L) {
   return Arith(L, [](uint64_t a, uint64_t b, bool s, uint64_t* r) {
     if (b == 0) return false;
     if (s) {
+      // Lua's rule: the result takes the divisor's sign (a - floor(a / b) * b).
       auto x = static_cast<int64_t>(a), y = static_cast<int64_t>(b);
-      *r = (y == -1) ? 0 : static_cast<uint64_t>(x % y);
+      int64_t m = (y == -1) ? 0 : x % y;
+      if (m != 0 && (m < 0) != (y < 0)) m += y;
+      *r = static_cast<uint64_t>(m);
     } else {
       *r = a % b;
     }
@@ -149,29 +152,49 @@ int Unm(lua_State* L) {
   return 1;
 }
 
-int Compare(lua_State* L, int* result) {
-  bool s = OperandsSigned(L);
-  uint64_t a = Operand(L, 1, s), b = Operand(L, 2, s);
-  if (s) *result = static_cast<int64_t>(a) < static_cast<int64_t>(b) ? -1 : (a == b ? 0 : 1);
-  else *result = a < b ? -1 : (a == b ? 0 : 1);
-  return 0;
+// Comparisons are exact across int64, uint64, integral numbers and decimal strings.
+using Wide = __int128;
+
+bool WideValue(lua_State* L, int idx, Wide* out) {
+  if (Int64Box* b = ToInt64Box(L, idx)) {
+    *out = b->magic == kInt64Magic ? Wide{static_cast<int64_t>(b->bits)} : Wide{b->bits};
+    return true;
+  }
+  uint64_t bits;
+  if (ValueTo(L, idx, true, &bits)) {
+    *out = static_cast<int64_t>(bits);
+    return true;
+  }
+  if (ValueTo(L, idx, false, &bits)) {
+    *out = bits;
+    return true;
+  }
+  return false;
+}
+
+int Compare(lua_State* L) {
+  Wide a, b;
+  if (!WideValue(L, 1, &a)) return luaL_argerror(L, 1, "int64 expected");
+  if (!WideValue(L, 2, &b)) return luaL_argerror(L, 2, "int64 expected");
+  return a < b ? -1 : (a == b ? 0 : 1);
 }
 int Eq(lua_State* L) {
-  uint64_t a, b;
-  bool s = OperandsSigned(L);
-  lua_pushboolean(L, ValueTo(L, 1, s, &a) && ValueTo(L, 2, s, &b) && a == b);
+  Wide a, b;
+  lua_pushboolean(L, WideValue(L, 1, &a) && WideValue(L, 2, &b) && a == b);
   return 1;
 }
 int Lt(lua_State* L) {
-  int c;
-  Compare(L, &c);
-  lua_pushboolean(L, c < 0);
+  lua_pushboolean(L, Compare(L) < 0);
   return 1;
 }
 int Le(lua_State* L) {
-  int c;
-  Compare(L, &c);
-  lua_pushboolean(L, c <= 0);
+  lua_pushboolean(L, Compare(L) <= 0);
+  return 1;
+}
+// int64.compare(a, b): -1, 0 or 1, for any two of int64, uint64, numbers and decimal strings (the
+// operators cannot compare a userdata with a number under Lua 5.1's rules).
+int CompareFn(lua_State* L) {
+  lua_pushnumber(L, Compare(L));
   return 1;
 }
 
@@ -225,24 +248,31 @@ int IsInt64(lua_State* L) {
   return 1;
 }
 
-void MakeMeta(lua_State* L, const char* name, const char* global, lua_CFunction ctor) {
+// Both metatables hold the same function values: Lua 5.1 runs __eq, __lt and __le for two
+// userdata only when both carry the same metamethod, so int64 and uint64 values compare.
+void MakeMeta(lua_State* L, const char* name, const char* global, lua_CFunction ctor, int shared) {
   luaL_newmetatable(L, name);
-  const luaL_Reg meta[] = {{"__add", Add}, {"__sub", Sub}, {"__mul", Mul}, {"__div", Div},   {"__mod", Mod},
-                           {"__unm", Unm}, {"__eq", Eq},   {"__lt", Lt},   {"__le", Le},     {"__tostring", ToString},
-                           {"__concat", Concat}, {nullptr, nullptr}};
-  luaL_register(L, nullptr, meta);
+  lua_pushnil(L);
+  while (lua_next(L, shared)) {
+    lua_pushvalue(L, -2);
+    lua_insert(L, -2);
+    lua_rawset(L, -4);
+  }
   lua_newtable(L);  // methods: v:tostring(), v:tonumber()
-  lua_pushcfunction(L, ToString);
+  lua_getfield(L, shared, "__tostring");
   lua_setfield(L, -2, "tostring");
   lua_pushcfunction(L, ToNumber);
   lua_setfield(L, -2, "tonumber");
   lua_pushvalue(L, -1);
   lua_setfield(L, -3, "__index");
-  // The global table: int64.new(v), int64.tostring(v), int64.tonumber(v), int64.equals(a, b), int64.is(v).
+  // The global table: int64.new(v), int64.tostring(v), int64.tonumber(v), int64.equals(a, b),
+  // int64.compare(a, b), int64.is(v).
   lua_pushcfunction(L, ctor);
   lua_setfield(L, -2, "new");
-  lua_pushcfunction(L, Eq);
+  lua_getfield(L, shared, "__eq");
   lua_setfield(L, -2, "equals");
+  lua_pushcfunction(L, CompareFn);
+  lua_setfield(L, -2, "compare");
   lua_pushcfunction(L, IsInt64);
   lua_setfield(L, -2, "is");
   lua_setglobal(L, global);
@@ -252,8 +282,15 @@ void MakeMeta(lua_State* L, const char* name, const char* global, lua_CFunction 
 }  // namespace
 
 void OpenInt64(lua_State* L) {
-  MakeMeta(L, kInt64Meta, "int64", New<true>);
-  MakeMeta(L, kUInt64Meta, "uint64", New<false>);
+  lua_newtable(L);
+  const luaL_Reg meta[] = {{"__add", Add}, {"__sub", Sub}, {"__mul", Mul}, {"__div", Div},   {"__mod", Mod},
+                           {"__unm", Unm}, {"__eq", Eq},   {"__lt", Lt},   {"__le", Le},     {"__tostring", ToString},
+                           {"__concat", Concat}, {nullptr, nullptr}};
+  luaL_register(L, nullptr, meta);
+  int shared = lua_gettop(L);
+  MakeMeta(L, kInt64Meta, "int64", New<true>, shared);
+  MakeMeta(L, kUInt64Meta, "uint64", New<false>, shared);
+  lua_pop(L, 1);
 }
 
 void PushInt64(lua_State* L, int64_t v) { PushBits(L, static_cast<uint64_t>(v), true); }

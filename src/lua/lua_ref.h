@@ -67,27 +67,26 @@ class LuaFunction : public LuaRef {
   // idx must hold a function (or nil for an empty one); anything else throws ArgError.
   LuaFunction(lua_State* L, int idx);
 
-  // A protected call with a traceback. R = void discards the results.
+  // A protected call with a traceback. R = void discards the results. The stack is as it was on
+  // every way out: a Lua error, an argument that cannot be pushed, a result that does not convert.
   template <class R = void, class... A>
   R Call(A&&... args) const {
     lua_State* L = RequireState();
     const StateLife& life = *ref_->life;
+    if (!lua_checkstack(L, static_cast<int>(sizeof...(A)) + 2)) throw LuaException("Lua stack overflow calling a function");
+    struct Restore {
+      const StateLife& life;
+      int top;
+      ~Restore() {
+        if (life.L) lua_settop(life.L, top);
+      }
+    } restore{life, lua_gettop(L)};
     lua_rawgeti(L, LUA_REGISTRYINDEX, life.tracebackRef);
     int handler = lua_gettop(L);
     lua_rawgeti(L, LUA_REGISTRYINDEX, ref_->ref);
     (lua::Push(L, std::forward<A>(args)), ...);
-    if constexpr (std::is_void_v<R>) {
-      if (lua_pcall(L, sizeof...(A), 0, handler) != 0) detail::ThrowCallError(life, handler);
-      lua_settop(L, handler - 1);
-    } else {
-      if (lua_pcall(L, sizeof...(A), 1, handler) != 0) detail::ThrowCallError(life, handler);
-      struct Restore {
-        lua_State* L;
-        int top;
-        ~Restore() { lua_settop(L, top); }
-      } restore{L, handler - 1};
-      return Stack<std::remove_cvref_t<R>>::Get(L, -1);
-    }
+    if (lua_pcall(L, sizeof...(A), std::is_void_v<R> ? 0 : 1, handler) != 0) detail::ThrowCallError(life, handler);
+    if constexpr (!std::is_void_v<R>) return Stack<std::remove_cvref_t<R>>::Get(L, -1);
   }
   template <class... A>
   void operator()(A&&... args) const {

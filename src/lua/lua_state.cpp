@@ -174,7 +174,14 @@ LuaException LuaState::PopError() {
   const char* s = lua_tolstring(L_, -1, &n);
   std::string msg = s ? std::string(s, n) : std::string("(error object is a ") + luaL_typename(L_, -1) + " value)";
   lua_pop(L_, 2);
-  return LuaException(msg, TakeLastException());
+  return LuaException(msg, TakeExceptionFor(msg));
+}
+
+std::exception_ptr LuaState::TakeExceptionFor(std::string_view errorText) {
+  std::exception_ptr e = std::exchange(lastException_, nullptr);
+  std::string raised = std::exchange(lastErrorText_, {});
+  if (!raised.empty() && errorText.find(raised) == std::string_view::npos) return nullptr;
+  return e;
 }
 
 void LuaState::PCall(int handler, int nargs, int nresults) {
@@ -190,7 +197,7 @@ void ThrowCallError(const StateLife& life, int handler) {
   const char* s = lua_tolstring(L, -1, &n);
   std::string msg = s ? std::string(s, n) : std::string("(error object is a ") + luaL_typename(L, -1) + " value)";
   lua_settop(L, handler - 1);
-  throw LuaException(msg, life.owner->TakeLastException());
+  throw LuaException(msg, life.owner->TakeExceptionFor(msg));
 }
 }  // namespace detail
 
@@ -239,6 +246,20 @@ void LuaState::PushPath(const std::string& path) {
     }
     lua_pushlstring(L_, part.data(), part.size());
     lua_rawget(L_, -2);
+    // A class table keeps its members behind it: follow __index while it is a table (never a
+    // function, which could raise outside a protected call).
+    while (lua_isnil(L_, -1) && lua_getmetatable(L_, -2)) {
+      lua_getfield(L_, -1, "__index");
+      lua_remove(L_, -2);
+      if (!lua_istable(L_, -1)) {
+        lua_pop(L_, 1);
+        break;
+      }
+      lua_pushlstring(L_, part.data(), part.size());
+      lua_rawget(L_, -2);
+      lua_remove(L_, -3);  // the nil
+      lua_remove(L_, -3);  // the table looked in before
+    }
     lua_remove(L_, -2);
     if (dot == std::string::npos) return;
     start = dot + 1;

@@ -25,7 +25,8 @@ struct Accessor;
 // Per-state tables of one class (registry references).
 struct ClassSlot {
   const ClassInfo* info = nullptr;
-  int classTable = LUA_NOREF;     // what Lua sees by the class name: methods, statics, New, enums
+  int classTable = LUA_NOREF;     // what Lua sees by the class name; holds what scripts add to it
+  int contents = LUA_NOREF;       // its registered members (methods, New, constants), read-only
   int metatable = LUA_NOREF;      // instances' metatable
   int members = LUA_NOREF;        // what instances find in one look: methods and getters (Accessor*)
   int getters = LUA_NOREF;        // key -> light userdata Accessor*, chained to the base's
@@ -101,9 +102,20 @@ class LuaState {
   // How many boxes the object table holds now.
   size_t LiveObjectCount();
 
-  // The last C++ exception a binding turned into a Lua error (handed on with the LuaException).
-  void RecordException(std::exception_ptr e) { lastException_ = std::move(e); }
-  std::exception_ptr TakeLastException() { return std::exchange(lastException_, nullptr); }
+  // The last C++ exception a binding turned into a Lua error, with the error text it raised. It is
+  // handed on with the LuaException of that error and cleared when any error reaches C++, so an
+  // error Lua caught itself leaves nothing behind for a later, unrelated one.
+  void RecordException(std::exception_ptr e, std::string errorText = {}) {
+    lastException_ = std::move(e);
+    lastErrorText_ = std::move(errorText);
+  }
+  std::exception_ptr TakeLastException() {
+    lastErrorText_.clear();
+    return std::exchange(lastException_, nullptr);
+  }
+  // The recorded exception when errorText is the error it raised (or carries it, as a traceback
+  // does), else none; clears it either way.
+  std::exception_ptr TakeExceptionFor(std::string_view errorText);
 
   // Pushes the traceback handler and returns its index: the start of a protected call.
   int PushErrorHandler();
@@ -142,6 +154,7 @@ class LuaState {
   bool fullPathChunkNames_ = false;
   std::vector<std::shared_ptr<void>> pending_;
   std::exception_ptr lastException_;
+  std::string lastErrorText_;
   std::unordered_map<const ClassInfo*, ClassSlot> slots_;
   std::vector<std::unique_ptr<Callable>> callables_;
   std::vector<std::unique_ptr<Accessor>> accessors_;

@@ -5,8 +5,11 @@
 
 #include <lua.hpp>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -156,28 +159,62 @@ struct Stack {
   static constexpr bool kDefined = false;
 };
 
+// Booleans only (a missing argument or nil reads as false); a number or a string is an error.
 template <>
 struct Stack<bool> {
   static constexpr bool kDefined = true;
   static void Push(lua_State* L, bool v) { lua_pushboolean(L, v); }
-  static bool Get(lua_State* L, int idx) { return lua_toboolean(L, idx) != 0; }
+  static bool Get(lua_State* L, int idx) {
+    int t = lua_type(L, idx);
+    if (t == LUA_TBOOLEAN) return lua_toboolean(L, idx) != 0;
+    if (t == LUA_TNIL || t == LUA_TNONE) return false;
+    ThrowArgError(L, idx, "boolean");
+  }
   static bool Is(lua_State* L, int idx) { return lua_type(L, idx) == LUA_TBOOLEAN || lua_isnoneornil(L, idx); }
 };
+
+// Numbers for integer parameters: a fractional part is dropped (toward zero); a number that then
+// does not fit the type, NaN and the infinities are errors naming the argument.
+[[noreturn]] void ThrowRangeError(lua_State* L, int idx, std::string_view type);
+
+template <class I>
+bool NumberFits(lua_Number d, I* out) {
+  static_assert(std::is_integral_v<I> && sizeof(I) < 8);
+  if (!(d > static_cast<lua_Number>(std::numeric_limits<I>::min()) - 1) ||
+      !(d < static_cast<lua_Number>(std::numeric_limits<I>::max()) + 1))
+    return false;  // also NaN
+  *out = static_cast<I>(d);
+  return true;
+}
 
 template <class T>
 struct Stack<T, std::enable_if_t<(std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) < 8) || std::is_enum_v<T>>> {
   static constexpr bool kDefined = true;
+  using I = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
   static void Push(lua_State* L, T v) { lua_pushnumber(L, static_cast<lua_Number>(v)); }
   static T Get(lua_State* L, int idx) {
-    // One API call for the common case; zero needs a second look (it is also "not a number").
-    lua_Number d = lua_tonumber(L, idx);
-    if (d != 0 || lua_type(L, idx) == LUA_TNUMBER) return static_cast<T>(static_cast<int64_t>(d));
-    int64_t v;
-    if (IsInt64Value(L, idx) && ToInt64(L, idx, &v)) return static_cast<T>(v);
-    if (lua_isnumber(L, idx)) return static_cast<T>(static_cast<int64_t>(lua_tonumber(L, idx)));
-    ThrowArgError(L, idx, "number");
+    if constexpr (sizeof(I) < 8) {
+      I v;
+      // One API call for the common case; zero needs a second look (it is also "not a number").
+      lua_Number d = lua_tonumber(L, idx);
+      if (d != 0 || lua_isnumber(L, idx)) {
+        if (!NumberFits(d, &v)) ThrowRangeError(L, idx, TypeName());
+        return static_cast<T>(v);
+      }
+      int64_t wide;
+      if (IsInt64Value(L, idx) && ToInt64(L, idx, &wide)) {
+        if (wide < static_cast<int64_t>(std::numeric_limits<I>::min()) || wide > static_cast<int64_t>(std::numeric_limits<I>::max()))
+          ThrowRangeError(L, idx, TypeName());
+        return static_cast<T>(wide);
+      }
+      if (IsInt64Value(L, idx)) ThrowRangeError(L, idx, TypeName());
+      ThrowArgError(L, idx, "number");
+    } else {
+      return static_cast<T>(Stack<I>::Get(L, idx));
+    }
   }
   static bool Is(lua_State* L, int idx) { return lua_type(L, idx) == LUA_TNUMBER || IsInt64Value(L, idx); }
+  static std::string TypeName() { return (std::is_signed_v<I> ? "int" : "uint") + std::to_string(sizeof(I) * 8); }
 };
 
 template <class T>
@@ -201,17 +238,27 @@ struct Stack<T, std::enable_if_t<std::is_integral_v<T> && sizeof(T) == 8>> {
   static bool Is(lua_State* L, int idx) { return lua_type(L, idx) == LUA_TNUMBER || IsInt64Value(L, idx); }
 };
 
+// Numbers for float parameters: NaN and the infinities pass; a finite number beyond the type's
+// range is an error naming the argument.
 template <class T>
 struct Stack<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static constexpr bool kDefined = true;
   static void Push(lua_State* L, T v) { lua_pushnumber(L, static_cast<lua_Number>(v)); }
   static T Get(lua_State* L, int idx) {
     lua_Number d = lua_tonumber(L, idx);
-    if (d != 0 || lua_type(L, idx) == LUA_TNUMBER) return static_cast<T>(d);
     int64_t v;
-    if (IsInt64Value(L, idx) && ToInt64(L, idx, &v)) return static_cast<T>(v);
-    if (lua_isnumber(L, idx)) return static_cast<T>(lua_tonumber(L, idx));
-    ThrowArgError(L, idx, "number");
+    if (d != 0 || lua_isnumber(L, idx)) {
+      // a number or a numeric string
+    } else if (IsInt64Value(L, idx) && ToInt64(L, idx, &v)) {
+      d = static_cast<lua_Number>(v);
+    } else {
+      ThrowArgError(L, idx, "number");
+    }
+    if constexpr (sizeof(T) < sizeof(lua_Number)) {
+      if (std::isfinite(d) && std::fabs(d) > static_cast<lua_Number>(std::numeric_limits<T>::max()))
+        ThrowRangeError(L, idx, "float");
+    }
+    return static_cast<T>(d);
   }
   static bool Is(lua_State* L, int idx) { return lua_type(L, idx) == LUA_TNUMBER; }
 };
@@ -260,6 +307,26 @@ struct Stack<const char*> {
     return lua_tostring(L, idx);
   }
   static bool Is(lua_State* L, int idx) { return lua_type(L, idx) == LUA_TSTRING || lua_isnoneornil(L, idx); }
+};
+
+// A nullable string: nil, a missing argument or hostlib.null is nullopt, and nullopt pushes nil.
+// The parameter form for strings the caller may leave out.
+template <>
+struct Stack<std::optional<std::string>> {
+  static constexpr bool kDefined = true;
+  static void Push(lua_State* L, const std::optional<std::string>& v) {
+    if (v) lua_pushlstring(L, v->data(), v->size());
+    else lua_pushnil(L);
+  }
+  static std::optional<std::string> Get(lua_State* L, int idx) {
+    if (IsNullValue(L, idx)) return std::nullopt;
+    int t = lua_type(L, idx);
+    if (t != LUA_TSTRING && t != LUA_TNUMBER) ThrowArgError(L, idx, "string or nil");
+    size_t n;
+    const char* s = lua_tolstring(L, idx, &n);
+    return std::string(s, n);
+  }
+  static bool Is(lua_State* L, int idx) { return lua_type(L, idx) == LUA_TSTRING || IsNullValue(L, idx); }
 };
 
 // Byte buffers read and write as Lua strings.

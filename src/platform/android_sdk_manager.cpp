@@ -75,7 +75,7 @@ void AndroidSdkManager::setRoleData(const std::string& type, const std::string& 
 void AndroidSdkManager::vorel_exit() { VorelSdkAgent::GetInstance()->doLogout(); }
 void AndroidSdkManager::vlsdk_login() { VorelSdkAgent::GetInstance()->doLogin(); }
 void AndroidSdkManager::vlsdk_Quit() { VorelSdkAgent::GetInstance()->exit(); }
-void AndroidSdkManager::vorelInvokeMethod(const std::string& str, const std::string& json) {
+void AndroidSdkManager::vorelInvokeMethod(const std::optional<std::string>& str, const std::optional<std::string>& json) {
   VorelSdkAgent::GetInstance()->vorelInvokeMethod(str, json);
 }
 void AndroidSdkManager::Scan(const std::string& json) { VorelSdkAgent::GetInstance()->Scan(json); }

@@ -38,7 +38,7 @@ class AndroidSdkManager : public PlatformSdkManager {
   void vorel_exit() override;
   void vlsdk_login() override;
   void vlsdk_Quit() override;
-  void vorelInvokeMethod(const std::string& str, const std::string& json) override;
+  void vorelInvokeMethod(const std::optional<std::string>& str, const std::optional<std::string>& json) override;
   void vlsdk_loginSucessful(const std::string& str) override;
   void vlsdk_PayCallback(const std::string& str) override;
   void vlsdkCallBack(const std::string& str) override;

@@ -29,15 +29,30 @@ struct LuaStrings {
 using Event = PlatformSdkManager::CallBackEvent;
 const char* const kSlotMeta = "PlatformSdkManager.CallBackEvent";
 
+// The userdata behind a C++ slot handed to Lua. Its copy of the slot is released by the state at
+// the next frame tick, not inside the garbage collector.
+struct SlotBox {
+  std::shared_ptr<Event> slot;
+};
+
 int CollectSlot(lua_State* L) {
-  static_cast<Event*>(lua_touserdata(L, 1))->~Event();
+  auto* box = static_cast<SlotBox*>(lua_touserdata(L, 1));
+  std::shared_ptr<void> slot = std::move(box->slot);
+  box->~SlotBox();
+  if (slot) {
+    try {
+      lua::LuaState::From(L)->DeferRelease(std::move(slot));
+    } catch (...) {
+      // No memory for the list: released here instead.
+    }
+  }
   return 0;
 }
 
 // A C++ slot called from Lua: slot(text) or slot() for no text.
 int CallSlot(lua_State* L) {
   return lua::Guarded(L, "PlatformSdkManager.CallBackEvent", [L] {
-    auto* slot = static_cast<Event*>(lua_touserdata(L, lua_upvalueindex(1)));
+    std::shared_ptr<Event> slot = static_cast<SlotBox*>(lua_touserdata(L, lua_upvalueindex(1)))->slot;
     std::optional<std::string> text;
     if (!lua_isnoneornil(L, 1)) text = lua::Stack<std::string>::Get(L, 1);
     (*slot)(text);
@@ -65,8 +80,9 @@ std::function<void(const std::vector<std::string>&)> StringsSlot(lua::LuaFunctio
 lua::LuaRef SlotValue(lua_State* L, const Event& slot) {
   if (!slot) return {};
   if (auto* lua = slot.target<LuaText>()) return lua->fn;
-  void* mem = lua_newuserdata(L, sizeof(Event));
-  new (mem) Event(slot);
+  auto copy = std::make_shared<Event>(slot);
+  void* mem = lua_newuserdata(L, sizeof(SlotBox));
+  new (mem) SlotBox{std::move(copy)};
   if (luaL_newmetatable(L, kSlotMeta)) {
     lua_pushcfunction(L, CollectSlot);
     lua_setfield(L, -2, "__gc");

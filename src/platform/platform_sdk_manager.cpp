@@ -56,7 +56,7 @@ void PlatformSdkManager::vorel_channelp(const std::string&, const std::string&, 
                                         const std::string&) {}
 void PlatformSdkManager::vlsdk_login() {}
 void PlatformSdkManager::vlsdk_Quit() {}
-void PlatformSdkManager::vorelInvokeMethod(const std::string&, const std::string&) {}
+void PlatformSdkManager::vorelInvokeMethod(const std::optional<std::string>&, const std::optional<std::string>&) {}
 void PlatformSdkManager::vlsdk_loginSucessful(const std::string&) {}
 void PlatformSdkManager::vlsdk_PayCallback(const std::string&) {}
 void PlatformSdkManager::vlsdkCallBack(const std::string&) {}

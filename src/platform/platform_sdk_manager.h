@@ -72,7 +72,7 @@ class PlatformSdkManager : public engine::Component {
                               const std::string& vip, const std::string& config);
   virtual void vlsdk_login();
   virtual void vlsdk_Quit();
-  virtual void vorelInvokeMethod(const std::string& str, const std::string& json);
+  virtual void vorelInvokeMethod(const std::optional<std::string>& str, const std::optional<std::string>& json);
   virtual void vlsdk_loginSucessful(const std::string& str);
   virtual void vlsdk_PayCallback(const std::string& str);
   virtual void vlsdkCallBack(const std::string& str);

@@ -12,6 +12,10 @@ namespace {
 using M = PlatformSdkManager;
 using Slot = M::CallBackEvent M::*;
 
+// Absent strings of the SDK's records are written as "".
+using Text = std::optional<std::string>;
+std::string OrEmpty(const Text& s) { return s.value_or(""); }
+
 // A callback slot as a read-write field holding a Lua function.
 template <Slot slot>
 void AddSlot(lua::ClassBuilder<M>& b, const char* name) {
@@ -56,8 +60,19 @@ void Register(lua::LuaState& s) {
       .Method("GetNotificationToken", &M::GetNotificationToken)
       .Method("getDeviceId", &M::getDeviceId)
       .Method("RestartAPK", &M::RestartAPK)
-      .Method("vorel_pay", &M::vorel_pay)
-      .Method("setRoleData", &M::setRoleData)
+      .Method("vorel_pay",
+              [](M& m, const Text& orderId, const Text& goodName, int64_t amount, const Text& productId,
+                 const Text& serverId, const Text& roleName, const Text& roleLevel, const Text& extension) {
+                m.vorel_pay(OrEmpty(orderId), OrEmpty(goodName), amount, OrEmpty(productId), OrEmpty(serverId),
+                            OrEmpty(roleName), OrEmpty(roleLevel), OrEmpty(extension));
+              })
+      .Method("setRoleData",
+              [](M& m, const Text& type, const Text& roleId, const Text& roleName, const Text& roleLevel,
+                 const Text& serverId, const Text& serverName, const Text& balance, const Text& vip,
+                 const Text& roleCreateTime) {
+                m.setRoleData(OrEmpty(type), OrEmpty(roleId), OrEmpty(roleName), OrEmpty(roleLevel), OrEmpty(serverId),
+                              OrEmpty(serverName), OrEmpty(balance), OrEmpty(vip), OrEmpty(roleCreateTime));
+              })
       .Method("vorel_exit", &M::vorel_exit)
       .Method("vorel_openWebview", &M::vorel_openWebview)
       .Method("vorel_inap", &M::vorel_inap)

@@ -98,7 +98,8 @@ void VorelSdkAgent::setRoleData(const std::string& type, const std::string& role
 
 void VorelSdkAgent::getPushToken() { Bridge().CallStatic("getPushToken"); }
 
-void VorelSdkAgent::vorelInvokeMethod(const std::string& methodName, const std::string& jsonParams) {
+void VorelSdkAgent::vorelInvokeMethod(const std::optional<std::string>& methodName,
+                                      const std::optional<std::string>& jsonParams) {
   Bridge().CallStatic("vorelInvokeMethod", methodName, jsonParams);
 }
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -58,7 +59,8 @@ class VorelSdkAgent {
                    const std::string& role_level, const std::string& server_id, const std::string& balance,
                    const std::string& vip, const std::string& role_create_time);
   void getPushToken();
-  void vorelInvokeMethod(const std::string& methodName, const std::string& jsonParams);
+  // An absent name or parameter text reaches Java as null.
+  void vorelInvokeMethod(const std::optional<std::string>& methodName, const std::optional<std::string>& jsonParams);
   void Scan(const std::string& jsonParams);
 
   // Offered by the SDK's interface; nothing happens on this platform.

@@ -92,6 +92,14 @@ TEST_F(HostlibTest, NothingFoundGivesThePointBack) {
   EXPECT_EQ(lua.RunJoined("record(hostlib.RaycastSamplePos('x', nil, 4))"), "0 0 4");
 }
 
+TEST_F(HostlibTest, SetDefaultValueKeepsIntegersExactAndRefusesWhatDoesNotFit) {
+  lua.Run("hostlib.SetDefaultValue(1, 0x7FFFFFFF, 2, 1.9)");
+  EXPECT_EQ(Hostlib::_default_layer_mask, 0x7FFFFFFF);
+  EXPECT_EQ(Hostlib::_forceSample, 1);  // cut to an integer
+  for (const char* call : {"hostlib.SetDefaultValue(1, 2^31)", "hostlib.SetDefaultValue(1, 0/0)", "hostlib.SetDefaultValue(1e300)"})
+    EXPECT_NE(lua.RunError(call).find("bad argument #"), std::string::npos) << call;
+}
+
 TEST_F(HostlibTest, SetDefaultValueWithOneArgument) {
   Ground(3.0f);
   engine::NavMesh::AddRectangle(-10, -10, 10, 10, 0.0f);

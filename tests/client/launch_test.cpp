@@ -400,8 +400,8 @@ class RecordingFacade : public AndroidSdkManager {
     calls.push_back("GameLogRecord " + type + " " + msg);
   }
   void stat_init() override { calls.push_back("stat_init"); }
-  void vorelInvokeMethod(const std::string& method, const std::string& json) override {
-    calls.push_back("vorelInvokeMethod " + method + " " + json);
+  void vorelInvokeMethod(const std::optional<std::string>& method, const std::optional<std::string>& json) override {
+    calls.push_back("vorelInvokeMethod " + method.value_or("") + " " + json.value_or(""));
     AndroidSdkManager::vorelInvokeMethod(method, json);
   }
 };

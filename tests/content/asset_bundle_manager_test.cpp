@@ -1,5 +1,6 @@
 #include "content/asset_bundle_manager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "engine/asset_bundle_writer.h"
 #include "engine/game_object.h"
 #include "engine/package.h"
+#include "engine/routine.h"
 #include "support/engine_test.h"
 #include "support/frames.h"
 #include "support/package_builder.h"
@@ -178,6 +180,63 @@ TEST_F(AssetBundleManagerThreaded, ManifestLoadsDependenciesAndReleasesThemWithT
   // A release of something not loaded changes nothing.
   AssetBundleManager::UnloadAssetBundle("a.assetbundle", false);
   EXPECT_EQ(LoggedWith("has been unloaded successfully"), 2 + 1 /* the manifest bundle */);
+}
+
+// Requests in one frame whose loads wait for each other's: a dependency shared by two bundles, and
+// a cycle in the manifest (a -> [c, b], b -> [a]). Every request is answered; a cycle is logged once.
+TEST_F(AssetBundleManagerThreaded, LoadsWaitingForEachOtherAllComplete) {
+  struct Row {
+    const char* name;
+    engine::AssetBundleManifest::Dependencies manifest;
+    std::vector<std::string> requested;
+    int cycleLines;
+  } rows[] = {
+      {"shared dependency",
+       {{"x.assetbundle", {"d.assetbundle"}}, {"y.assetbundle", {"d.assetbundle"}}, {"d.assetbundle", {}}},
+       {"x.assetbundle", "y.assetbundle"},
+       0},
+      {"cycle",
+       {{"a.assetbundle", {"c.assetbundle", "b.assetbundle"}}, {"b.assetbundle", {"a.assetbundle"}}, {"c.assetbundle", {}}},
+       {"a.assetbundle", "b.assetbundle"},
+       1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (const auto& [bundle, deps] : row.manifest) Downloaded(bundle, {{"t", bundle}});
+    Manifest(row.manifest);
+    std::vector<std::string> answers;
+    for (const auto& bundle : row.requested)
+      AssetBundleManager::LoadAssetAsync(bundle, "t", AssetType::TextAsset,
+                                         [&](const std::shared_ptr<engine::Asset>& a) { answers.push_back(Text(a)); }, nullptr);
+    FramesUntil([&] { return answers.size() == row.requested.size(); });
+    Frames(2);
+    // Each bundle's own load ends when its file is read: the answers come in either order.
+    std::sort(answers.begin(), answers.end());
+    EXPECT_EQ(answers, row.requested);
+    EXPECT_EQ(LoggedWith("LoadAssetBundle fail"), 0);
+    EXPECT_EQ(LoggedWith("AssetBundle dependency cycle"), row.cycleLines);
+    for (const auto& [bundle, deps] : row.manifest) {
+      EXPECT_TRUE(Loaded(bundle)) << bundle;
+      EXPECT_FALSE(AssetBundleManager::Impl()->IsLoading(bundle)) << bundle;
+    }
+    TearDown();
+    SetUp();
+    logged.clear();
+  }
+}
+
+// The world goes (a scene change, the end of a run) while a load waits for another one's.
+TEST_F(AssetBundleManagerThreaded, ClearingTheWorldWhileALoadWaitsForAnotherIsClean) {
+  for (const char* name : {"x.assetbundle", "y.assetbundle", "d.assetbundle"}) Downloaded(name);
+  Manifest({{"x.assetbundle", {"d.assetbundle"}}, {"y.assetbundle", {"d.assetbundle"}}, {"d.assetbundle", {}}});
+  int calls = 0;
+  AssetBundleManager::LoadAssetAsync("x.assetbundle", "a", AssetType::Object, [&](auto&) { ++calls; }, nullptr);
+  AssetBundleManager::LoadAssetAsync("y.assetbundle", "a", AssetType::Object, [&](auto&) { ++calls; }, nullptr);
+  ASSERT_EQ(engine::Routines::Count(), 2u);
+  engine::Player::Reset();
+  EXPECT_EQ(engine::Routines::Count(), 0u);
+  Frames(3);
+  EXPECT_EQ(calls, 0);
 }
 
 TEST_F(AssetBundleManagerThreaded, ReleaseDownToZeroUnloadsAndThoroughDestroysTheAssets) {

@@ -1,6 +1,8 @@
 #include "engine/routine.h"
 
+#include <memory>
 #include <stdexcept>
+#include <type_traits>
 
 #include "engine/async_operation.h"
 #include "engine/game_object.h"
@@ -277,5 +279,110 @@ TEST_F(RoutineTest, StepOnceHandsEachWaitBackToTheStepper) {
   Frames(1);
   EXPECT_EQ(j, (std::vector<std::string>{"inner 1", "stepper", "inner 2", "done"}));
 }
+
+// Waits that own state, written as temporaries, release it exactly once however the routine
+// ends (run under AddressSanitizer, a double release is a failure).
+struct Shared {
+  bool done = false;
+  FakeOperation* op = nullptr;
+  void Finish() {
+    done = true;
+    if (op) op->Finish();
+  }
+};
+
+struct HoldingOperation : FakeOperation {
+  explicit HoldingOperation(std::shared_ptr<Shared> s) : state(std::move(s)) { state->op = this; }
+  ~HoldingOperation() override { state->op = nullptr; }
+  std::shared_ptr<Shared> state;
+};
+
+std::shared_ptr<HoldingOperation> Pending(std::shared_ptr<Shared> s) { return std::make_shared<HoldingOperation>(std::move(s)); }
+
+Routine WaitInChild(std::shared_ptr<Shared> s) {
+  while (!s->done) co_await engine::NextFrame{};
+}
+
+TEST_F(RoutineTest, WaitsOwningStateReleaseItOnceHoweverTheRoutineEnds) {
+  using Make = Routine (*)(std::shared_ptr<Shared>, bool*);
+  struct Kind {
+    const char* name;
+    Make make;
+  } kinds[] = {
+      {"until", [](std::shared_ptr<Shared> s, bool* after) -> Routine {
+         co_await engine::Until{std::move(s), [](const std::shared_ptr<Shared>& x) { return x->done; }};
+         *after = true;
+       }},
+      {"while", [](std::shared_ptr<Shared> s, bool* after) -> Routine {
+         co_await engine::While{std::move(s), [](auto& x) { return !x->done; }};
+         *after = true;
+       }},
+      {"operation", [](std::shared_ptr<Shared> s, bool* after) -> Routine {
+         co_await Pending(std::move(s));
+         *after = true;
+       }},
+      {"routine", [](std::shared_ptr<Shared> s, bool* after) -> Routine {
+         co_await WaitInChild(std::move(s));
+         *after = true;
+       }},
+  };
+  enum class End { Normally, Stopped, WithTheWorld };
+  for (const Kind& k : kinds) {
+    for (End end : {End::Normally, End::Stopped, End::WithTheWorld}) {
+      SCOPED_TRACE(std::string(k.name) + " " + std::to_string(static_cast<int>(end)));
+      auto state = std::make_shared<Shared>();
+      bool after = false;
+      auto* host = GameObject::Create("H")->AddComponent<Host>();
+      auto h = host->StartCoroutine(k.make(state, &after));
+      Frames(1);
+      EXPECT_TRUE(h.IsRunning());
+      EXPECT_EQ(state.use_count(), 2);  // the wait holds the routine's share
+      if (end == End::Normally) {
+        state->Finish();
+        Frames(2);
+      } else if (end == End::Stopped) {
+        engine::StopRoutine(h);
+      } else {
+        engine::Player::Reset();
+      }
+      EXPECT_FALSE(h.IsRunning());
+      EXPECT_EQ(after, end == End::Normally);
+      EXPECT_EQ(state.use_count(), 1);
+      engine::Player::Reset();
+    }
+  }
+}
+
+TEST_F(RoutineTest, ConditionMetAtOnceReleasesItsStateBeforeTheNextStep) {
+  auto state = std::make_shared<Shared>();
+  state->done = true;
+  long during = -1;
+  engine::StartRoutine([](std::shared_ptr<Shared> s, long* seen) -> Routine {
+    std::weak_ptr<Shared> w = s;
+    co_await engine::Until{std::move(s), [](auto& x) { return x->done; }};
+    *seen = w.use_count();
+    co_await engine::NextFrame{};
+  }(state, &during));
+  EXPECT_EQ(during, 1);
+}
+
+// The forms the compiler would build twice inside a co_await expression (a lambda owning what it
+// captures, a brace-built aggregate owning its members, a std::function) are refused; borrowing
+// predicates and state taken through a constructor are accepted.
+struct OwningAggregate {
+  std::shared_ptr<int> p;
+};
+using OwningLambda = decltype([p = std::shared_ptr<int>()] { return p != nullptr; });
+using BorrowingLambda = decltype([] { return true; });
+using StatePredicate = decltype([](const std::shared_ptr<int>& p) { return p != nullptr; });
+using OwningStatePredicate = decltype([q = std::shared_ptr<int>()](const std::shared_ptr<int>& p) { return p == q; });
+using AggregatePredicate = decltype([](const OwningAggregate& a) { return a.p != nullptr; });
+static_assert(!std::is_constructible_v<engine::Until, OwningLambda>);
+static_assert(!std::is_constructible_v<engine::While, OwningLambda>);
+static_assert(!std::is_constructible_v<engine::Until, std::function<bool()>>);
+static_assert(!std::is_constructible_v<engine::Until, OwningAggregate, AggregatePredicate>);
+static_assert(!std::is_constructible_v<engine::Until, std::shared_ptr<int>, OwningStatePredicate>);
+static_assert(std::is_constructible_v<engine::Until, BorrowingLambda>);
+static_assert(std::is_constructible_v<engine::While, std::shared_ptr<int>, StatePredicate>);
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 namespace {
 
+enum class Mode { Off = 0, On = 1, Auto = 5 };
+
 struct Counter {
   static inline int alive = 0;
   Counter() { ++alive; }
@@ -40,7 +42,17 @@ struct Special : Counter {
   int Extra() const { return 7; }
 };
 
-enum class Mode { Off = 0, On = 1, Auto = 5 };
+
+// Receives one parameter of each numeric kind and says what it got.
+struct Numbers {
+  static std::string Int(int32_t v) { return std::to_string(v); }
+  static std::string Byte(uint8_t v) { return std::to_string(v); }
+  static std::string Short(int16_t v) { return std::to_string(v); }
+  static std::string Float(float v) { return std::to_string(v); }
+  static std::string Mode(Mode m) { return std::to_string(static_cast<int>(m)); }
+  static std::string Bool(bool b) { return b ? "true" : "false"; }
+  static std::optional<std::string> Text(std::optional<std::string> s) { return s ? std::optional("<" + *s + ">") : s; }
+};
 
 struct Settings {
   static inline bool showLog = false;
@@ -87,10 +99,19 @@ void RegisterTestClasses(lua::LuaState& s) {
   lua::ClassBuilder<Settings>(s, "GameSetting")
       .StaticProperty("showLog", &Settings::showLog)
       .StaticProperty("level", &Settings::level)
+      .StaticProperty("version", [] { return 7; })
       .StaticFunction("Twice", &Settings::Twice)
       .StaticFunction("Make", [](int v) { return std::make_shared<Counter>(v); })
       .StaticFunction("MakeSpecial", []() -> std::shared_ptr<Counter> { return std::make_shared<Special>(3); })
       .StaticFunction("Item", []() { return engine::Handle<Item>(g_item); });
+  lua::ClassBuilder<Numbers>(s, "Numbers")
+      .StaticFunction("Int", &Numbers::Int)
+      .StaticFunction("Byte", &Numbers::Byte)
+      .StaticFunction("Short", &Numbers::Short)
+      .StaticFunction("Float", &Numbers::Float)
+      .StaticFunction("Mode", &Numbers::Mode)
+      .StaticFunction("Bool", &Numbers::Bool)
+      .StaticFunction("Text", &Numbers::Text);
   lua::ClassBuilder<Item>(s, "Item").Property("hp", &Item::hp).Property("name", &Item::GetName);
   lua::EnumBuilder<Mode>(s, "Mode", "VOVudu.Test").Value("Off", Mode::Off).Value("On", Mode::On).Value("Auto", Mode::Auto);
 }
@@ -220,6 +241,57 @@ TEST_F(ClassBuilderTest, ExactSixtyFourBitIntegers) {
   EXPECT_EQ(lua.state().GetFunction("id").Call<int64_t>(INT64_MIN), INT64_MIN);
 }
 
+// One rule on class tables and instances: registered members that are not writable properties
+// (methods, constants, read-only properties, inherited ones too) cannot be set; writable ones
+// are set; a class table takes new keys of the script's own.
+TEST_F(ClassBuilderTest, WritesToReadOnlyMembersRaiseEverywhere) {
+  lua.Run("c = VOVudu.Test.Counter.New(); s = VOVudu.Test.Special.New(1)");
+  struct Row {
+    const char* code;
+    bool raises;
+  } rows[] = {
+      {"GameSetting.version = 5", true},
+      {"GameSetting.Twice = print", true},
+      {"VOVudu.Test.Counter.Max = 1", true},
+      {"VOVudu.Test.Counter.Get = print", true},
+      {"VOVudu.Test.Special.Get = print", true},
+      {"VOVudu.Test.Special.New = print", true},
+      {"c.readonly = 3", true},
+      {"c.Get = print", true},
+      {"s.Extra = print", true},
+      {"GameSetting.level = 9", false},
+      {"s.value = 4", false},
+      {"VOVudu.Test.Counter.helper = 1", false},
+  };
+  for (const auto& r : rows) {
+    std::string err = lua.RunError(r.code);
+    if (r.raises) EXPECT_NE(err.find("cannot be set"), std::string::npos) << r.code << " -> " << err;
+    else EXPECT_EQ(err, "") << r.code;
+  }
+  EXPECT_EQ(lua.RunJoined(R"(
+    record(GameSetting.version, GameSetting.level, GameSetting.Twice(2), VOVudu.Test.Counter.Max, c:Get(), s:Get(), s:Extra())
+    record(VOVudu.Test.Counter.helper, VOVudu.Test.Special.helper)
+  )"),
+            "7 9 4 99 0 4 7 1 1");
+  EXPECT_EQ(Settings::level, 9);
+  EXPECT_TRUE(lua.state().GetFunction("VOVudu.Test.Counter.New").IsValid());  // paths reach registered members
+}
+
+// int64 and uint64 mix with each other and, in arithmetic, with numbers; % follows Lua's sign
+// rule. Lua 5.1 compares a userdata with a number by neither == nor <: int64.equals and
+// int64.compare do that.
+TEST_F(ClassBuilderTest, SixtyFourBitValuesMixWithNumbersAndEachOther) {
+  EXPECT_EQ(lua.RunJoined(R"(
+    local a = int64.new(5)
+    record(a + 1, 1 + a, a * 2.0, 10 - a, int64.new(-7) % 3, int64.new(7) % -3, int64.new(-6) % 3, uint64.new(7) % 3)
+    record(a == 5, int64.equals(a, 5), int64.compare(a, 6), int64.compare(7, a), int64.compare(a, "5"))
+    record(int64.new(3) == uint64.new(3), int64.new(-1) < uint64.new(0), uint64.new("18446744073709551615") > int64.new(1))
+    record(int64.new(-1) == uint64.new("18446744073709551615"), int64.new(2) <= uint64.new(2))
+    record(pcall(function() return a < 6 end))
+  )"),
+            "6 6 10 5 2 -2 0 1 false true -1 1 0 true true true false true false test:7: attempt to compare userdata with number");
+}
+
 TEST_F(ClassBuilderTest, StringsAreBytes) {
   EXPECT_EQ(lua.RunJoined("local c = VOVudu.Test.Counter.New(); record(#c:Bytes(), c:Len('x\\0y\\0'))"), "3 4");
 }
@@ -256,6 +328,52 @@ TEST_F(ClassBuilderTest, BadArgumentsAreLuaErrors) {
   for (const auto& r : rows) EXPECT_NE(lua.RunError(r.code).find(r.expect), std::string::npos) << r.code << " -> " << lua.RunError(r.code);
 }
 
+// Numbers for integer parameters drop their fractional part toward zero; what then does not fit
+// (NaN and the infinities included) is an error naming the argument. Booleans take booleans only;
+// a nullable string takes nil.
+TEST_F(ClassBuilderTest, NumbersBooleansAndNullableStringsConvertOnlyWhenTheyFit) {
+  struct Row {
+    const char* call;
+    const char* expect;  // the result, or a piece of the error
+  } rows[] = {
+      {"Numbers.Int(-7.9)", "-7"},
+      {"Numbers.Int(2147483647)", "2147483647"},
+      {"Numbers.Int(-2147483648)", "-2147483648"},
+      {"Numbers.Int('12')", "12"},
+      {"Numbers.Int(int64.new(-5))", "-5"},
+      {"Numbers.Byte(255.5)", "255"},
+      {"Numbers.Short(-32768)", "-32768"},
+      {"Numbers.Float(-2.5)", "-2.500000"},
+      {"Numbers.Mode(5)", "5"},
+      {"Numbers.Bool(true)", "true"},
+      {"Numbers.Bool(nil)", "false"},
+      {"Numbers.Int(2147483648)", "bad argument #1 (int32 expected, got 2147483648)"},
+      {"Numbers.Int(0/0)", "bad argument #1 (int32 expected, got"},
+      {"Numbers.Int(1e300)", "bad argument #1 (int32 expected, got 1e+300)"},
+      {"Numbers.Int(-1/0)", "bad argument #1 (int32 expected, got -inf)"},
+      {"Numbers.Int(int64.new('9223372036854775807'))", "bad argument #1 (int32 expected"},
+      {"Numbers.Byte(-1)", "bad argument #1 (uint8 expected, got -1)"},
+      {"Numbers.Byte(256)", "bad argument #1 (uint8 expected, got 256)"},
+      {"Numbers.Short(40000)", "bad argument #1 (int16 expected"},
+      {"Numbers.Float(1e39)", "bad argument #1 (float expected, got 1e+39)"},
+      {"Numbers.Mode(2^40)", "bad argument #1 (int32 expected"},
+      {"Numbers.Bool(0)", "bad argument #1 (boolean expected, got number)"},
+      {"Numbers.Bool('true')", "bad argument #1 (boolean expected, got string)"},
+      {"Numbers.Text('a')", "<a>"},
+      {"Numbers.Text(7)", "<7>"},
+      {"Numbers.Text(nil) == nil", "true"},
+      {"Numbers.Text() == nil", "true"},
+      {"Numbers.Text(hostlib.null) == nil", "true"},
+      {"Numbers.Text({})", "bad argument #1 (string or nil expected, got table)"},
+  };
+  for (const auto& r : rows) {
+    std::string got = lua.RunError(std::string("record(") + r.call + ")");
+    if (got.empty()) got = lua.RunJoined(std::string("record(") + r.call + ")");
+    EXPECT_NE(got.find(r.expect), std::string::npos) << r.call << " -> " << got;
+  }
+  EXPECT_EQ(lua.RunJoined("record(Numbers.Float(0/0):find('nan') ~= nil, Numbers.Float(1/0))"), "true inf");
+}
+
 TEST_F(ClassBuilderTest, LuaErrorComesBackAsLuaExceptionWithCleanStack) {
   lua.Run("function bad(x) error('bad ' .. x) end function add(a, b) return a + b end");
   lua::LuaFunction bad = lua.state().GetFunction("bad");
@@ -269,6 +387,48 @@ TEST_F(ClassBuilderTest, LuaErrorComesBackAsLuaExceptionWithCleanStack) {
   EXPECT_EQ(lua_gettop(lua.L()), 0);
   EXPECT_EQ(lua.state().GetFunction("add").Call<int>(2, 3), 5);
   EXPECT_EQ(lua_gettop(lua.L()), 0);
+}
+
+struct Unregistered {};
+struct Unowned : std::enable_shared_from_this<Unowned> {};
+
+TEST_F(ClassBuilderTest, CallLeavesTheStackAsItWasOnEveryExit) {
+  lua.Run("function take(...) return select('#', ...) end function bad() error('bad') end");
+  lua::LuaFunction take = lua.state().GetFunction("take");
+  Unowned unowned;  // no shared_ptr owns it
+  struct Row {
+    const char* name;
+    std::function<void()> call;
+  } rows[] = {
+      {"unregistered class", [&] { take.Call(1, std::make_shared<Unregistered>()); }},
+      {"object without owner", [&] { take.Call(1, "two", &unowned); }},
+      {"Lua error", [&] { lua.state().GetFunction("bad").Call(); }},
+      {"result that does not convert", [&] { lua.state().GetFunction("tostring").Call<int>(std::string("x")); }},
+  };
+  for (const auto& r : rows) {
+    EXPECT_ANY_THROW(r.call()) << r.name;
+    EXPECT_EQ(lua_gettop(lua.L()), 0) << r.name;
+  }
+  EXPECT_EQ(take.Call<int>(1, 2, 3), 3);
+  EXPECT_EQ(lua_gettop(lua.L()), 0);
+}
+
+TEST_F(ClassBuilderTest, AProgramExceptionGoesOnlyWithItsOwnError) {
+  // Caught by Lua itself: the exception is not handed to a later, unrelated error.
+  lua.Run("pcall(function() VOVudu.Test.Counter.New():Fail('swallowed') end)");
+  try {
+    lua.Run("error('x')");
+    FAIL();
+  } catch (const lua::LuaException& e) {
+    EXPECT_FALSE(e.ProgramException());
+  }
+  // Re-raised by Lua: still its own error.
+  try {
+    lua.Run("local ok, e = pcall(function() VOVudu.Test.Counter.New():Fail('again') end) error(e, 0)");
+    FAIL();
+  } catch (const lua::LuaException& e) {
+    EXPECT_TRUE(e.ProgramException());
+  }
 }
 
 TEST_F(ClassBuilderTest, DelegatesOfTheSameFunctionAreEqual) {

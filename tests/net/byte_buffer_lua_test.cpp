@@ -20,10 +20,20 @@ TEST_F(ByteBufferLua, WriterFromLua) {
     local b = ByteBuffer.New()
     record(b:GetSize(), #b:ToBytes())
     b:WriteInt(-2); b:WriteShort(-1); b:WriteUShort(65535); b:WriteString('abc'); b:WriteBoolean(true)
-    b:WriteByte(300); b:WriteSByte(-1)
+    b:WriteByte(44); b:WriteSByte(-1)
     record(b:GetSize(), hex(b:ToBytes()))
   )"),
             "6 0 22 00 00 00 00 00 00 FF FF FF FE FF FF FF FF 00 03 61 62 63 01 2C FF ");
+}
+
+// A value the field cannot hold is refused, and nothing is written.
+TEST_F(ByteBufferLua, ValuesThatDoNotFitTheFieldAreErrors) {
+  for (const char* write : {"WriteByte(300)", "WriteInt(0/0)", "WriteInt(1e300)", "WriteShort(-40000)", "WriteBoolean(0)"}) {
+    EXPECT_EQ(lua.RunJoined(std::string("local b = ByteBuffer.New(); local ok, e = pcall(function() b:") + write + R"( end)
+      record(ok, e:find("bad argument #2", 1, true) ~= nil, b:GetSize()))"),
+              "false true 6")
+        << write;
+  }
 }
 
 TEST_F(ByteBufferLua, SixtyFourBitFieldsAreExact) {
