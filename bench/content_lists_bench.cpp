@@ -82,12 +82,12 @@ BigFile& File100M() {
   return f;
 }
 
-void BM_Md5OfFile100M_Nettle(benchmark::State& state) {
+void BM_Md5OfFile100M(benchmark::State& state) {
   auto& f = File100M();
   for (auto _ : state) benchmark::DoNotOptimize(VOVudu::Update::Md5OfFile(f.path));
   state.SetBytesProcessed(int64_t(state.iterations()) * (100 << 20));
 }
-BENCHMARK(BM_Md5OfFile100M_Nettle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Md5OfFile100M)->Unit(benchmark::kMillisecond);
 
 void BM_Md5OfFile100M_OpenSSL(benchmark::State& state) {
   auto& f = File100M();

@@ -126,7 +126,7 @@ void UpdateManager::NewDownloadAssetBundle(const AssetUpdateInfo& assetData) {
           engine::Log::Info(line);
           requestError(line);
           retry();
-        } else if (!CheckDataValid(assetData, temp)) {
+        } else if (!CheckDataValid(assetData, request)) {
           const std::string line = "加载" + url + "的MD5失败";
           engine::Log::Info(line);
           requestError(line);
