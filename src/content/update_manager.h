@@ -267,6 +267,8 @@ class UpdateManager : public engine::Component {
   bool _isError = false;
   bool m_UpdateResByGame = false;
   bool _isDispose = false;
+  // Files moved into place since the last list write: flushed before the next list that names them.
+  std::vector<std::string> _unsyncedFiles;
   std::map<std::string, int> dic;
   std::unordered_set<std::string> errerStrDic;
   std::deque<std::string> errorQueue;

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "content/alert_panel.h"
+#include "content/asset_list_writer.h"
 #include "content/file_utils.h"
 #include "content/update_manager.h"
 #include "content/update_panel.h"
@@ -190,6 +191,7 @@ void UpdateManager::WriteAssetOnLocal(const AssetUpdateInfo& assetData, const st
       fs::create_directories(fs::path(savePath).parent_path());
       fs::rename(saveTempPath, savePath);
       lock.unlock();
+      _unsyncedFiles.push_back(savePath);
       ChangeLocalAssetInfo(assetData);
     } catch (const std::exception& e) {
       _isError = true;
@@ -204,16 +206,21 @@ void UpdateManager::ChangeLocalAssetInfo(const AssetUpdateInfo& data) {
   if (!m_UpdateResByGame && _downloadFinishResNumber % 10 == 0) WriteLocalAssetInfo();
 }
 
+// The list goes to the writer thread as text; the frame goes on while it is written.
 void UpdateManager::WriteLocalAssetInfo() {
   if (_isDispose) return;
   const std::string path = GetAssetLocalPath(AssetInfoFileName);
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
-  FileUtils::WriteFile(path, SerializeAssetList(_localAssetInfoDic));
+  AssetListWriter::Write(path, SerializeAssetList(_localAssetInfoDic), std::move(_unsyncedFiles));
+  _unsyncedFiles.clear();
 }
 
 void UpdateManager::EndUpdate(bool isWriteAsset) {
   if (isWriteAsset) WriteLocalAssetInfo();
+  // The run ends with its list on the disk.
+  AssetListWriter::Wait(GetAssetLocalPath(AssetInfoFileName));
+  _unsyncedFiles.clear();
   RemoveUpdater();
   if (UpdateComplete) {
     if (!_isError) {

@@ -116,7 +116,6 @@ TEST_F(UpdateRunThreaded, TwoThousandFilesShareAHandfulOfConnections) {
   EXPECT_EQ(ParseAssetList(ReadPersistent("version/AssetInfo.json")).size(), 2004u);
   EXPECT_GE(cdn->Requests().size(), 2004u);
   EXPECT_LE(server->connections(), 10u);
-  printf("FRAMES %lld conns %zu\n", (long long)engine::Time::frameCount(), server->connections());
 }
 
 TEST_F(UpdateRunThreaded, VersionRecordNotFoundIsAskedFiveTimesSilentlyThenAQuestion) {
