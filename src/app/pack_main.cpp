@@ -443,15 +443,17 @@ struct PatchVersionOptions {
 // file name and "patchsoversion.txt" = version | data archive | ABI archives, each "name,MD5,size".
 void RunPatchVersion(const PatchVersionOptions& o) {
   using VOVudu::Update::PatchSOUpdateManager;
-  if (!PatchSOUpdateManager::IsSafeServerName(o.patchVersion))
-    throw PackError("--patch-version may use letters, digits, \".\", \"_\" and \"-\" only");
+  // The client's rules for what becomes a path, and the file's own separators.
+  auto separated = [](const std::string& s) { return s.find_first_of("|,") != std::string::npos; };
+  if (!PatchSOUpdateManager::IsSafeServerVersion(o.patchVersion) || separated(o.patchVersion))
+    throw PackError("--patch-version must be one folder name without \"|\" or \",\"");
   std::string text = o.patchVersion;
   std::vector<std::string> files{o.data};
   files.insert(files.end(), o.abis.begin(), o.abis.end());
   for (const auto& file : files) {
     const std::string name = fs::path(file).filename().string();
-    if (!PatchSOUpdateManager::IsSafeServerName(name))
-      throw PackError("archive name " + name + " may use letters, digits, \".\", \"_\" and \"-\" only");
+    if (!PatchSOUpdateManager::IsSafeServerName(name) || separated(name))
+      throw PackError("archive name " + name + " must be a relative name without \"\\\", \"|\" or \",\"");
     const std::string bytes = ReadFile(file);
     text += "|" + name + "," + VOVudu::Update::Md5Hex(bytes) + "," + std::to_string(bytes.size());
     WriteText((fs::path(o.output) / name).string(), bytes);

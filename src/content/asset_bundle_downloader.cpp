@@ -83,8 +83,17 @@ void Finish(const std::shared_ptr<Shared>& sp, const std::shared_ptr<DownloadInf
     md5 = info->md5.HexDigest();
   }
   if (!Claim(s, info)) return;
-  if (fs::exists(s.m_SavePath)) fs::remove(s.m_SavePath);
-  fs::rename(s.m_TempSavePath, s.m_SavePath);
+  // The transfer is claimed: from here every failure must end the download itself.
+  std::error_code ec;
+  fs::rename(s.m_TempSavePath, s.m_SavePath, ec);  // one step: a file target is replaced, never lost
+  if (ec) {
+    std::string message = "Cannot move " + s.m_TempSavePath + " to " + s.m_SavePath + ": " + ec.message();
+    fs::remove(s.m_TempSavePath, ec);
+    SetText(s, std::move(message));
+    s.StatusCode = 16;
+    s.isDone = true;
+    return;
+  }
   {
     std::lock_guard lock(s.textLock);
     if (md5) s.MD5 = std::move(md5);

@@ -50,6 +50,9 @@ void Register(lua::LuaState& s) {
         return b.LoadAsset(n, static_cast<engine::AssetType>(type));
       })
       .Method("Unload", [](engine::AssetBundle& b, bool all) { b.Unload(all); });
+  lua::ClassBuilder<engine::AssetBundleCreateRequest>(s, "AssetBundleCreateRequest")
+      .Inherits<engine::AsyncOperation>()
+      .Property("assetBundle", [](const engine::AssetBundleCreateRequest& r) { return r.assetBundle(); });
 
   auto slot = [](Slot* field) {
     return std::pair{[field] { return *field; }, [field](Slot v) { *field = std::move(v); }};
@@ -93,6 +96,9 @@ void Register(lua::LuaState& s) {
       })
       .StaticFunction("LoadFileInternal", [](const std::string& bundle, const std::string& path, bool isPersistent) {
         return AssetBundleManager::LoadFileInternal(bundle, path, isPersistent);
+      })
+      .StaticFunction("LoadFileAsyncInternal", [](const std::string& bundle, const std::string& path, bool isPersistent) {
+        return AssetBundleManager::LoadFileAsyncInternal(bundle, path, isPersistent);
       })
       .StaticFunction("LoadDatasFromFile", [](lua_State* L, const std::string& path, const std::string& bundle) {
         return ToRef(L, AssetBundleManager::LoadDatasFromFile(path, bundle));

@@ -115,8 +115,13 @@ engine::Routine AssetBundleRecompress::RecompressAssetBundleAsync(std::string as
           _isDone = true;
           co_return;
         }
-        auto bytes = VOVudu::Manager::AssetBundleManager::LoadDatasFromFile(path, assetName);
-        bool written = bytes && Assets::Plugins::Code::FileUtils::WriteFile(input, std::span<const uint8_t>(*bytes));
+        bool written = false;
+        try {
+          auto bytes = VOVudu::Manager::AssetBundleManager::LoadDatasFromFile(path, assetName);
+          written = bytes && Assets::Plugins::Code::FileUtils::WriteFile(input, std::span<const uint8_t>(*bytes));
+        } catch (const std::exception& e) {
+          engine::Log::Error(e.what());
+        }
         if (!written) {
           if (attempt + 1 <= maxRetry) continue;
           isHaveError = true;
@@ -128,9 +133,16 @@ engine::Routine AssetBundleRecompress::RecompressAssetBundleAsync(std::string as
         }
       }
     }
-    auto op = CreateRecompressAssetbundle(input, abOutput, compression, priority);
-    co_await op;
-    if (op->success()) {
+    // A rewrite that cannot even start (its output folder cannot be made) is a failed attempt
+    // like any other: the queue must go on to count the bundle, or the job never ends.
+    std::shared_ptr<engine::AssetBundleRecompressOperation> op;
+    try {
+      op = CreateRecompressAssetbundle(input, abOutput, compression, priority);
+    } catch (const std::exception& e) {
+      engine::Log::Error(e.what());
+    }
+    if (op) co_await op;
+    if (op && op->success()) {
       UpdateProgress();
       DeleteInput(input, abOutput, encryptOffset);
       _isDone = true;
@@ -139,7 +151,8 @@ engine::Routine AssetBundleRecompress::RecompressAssetBundleAsync(std::string as
     if (attempt + 1 <= maxRetry) continue;
     DeleteInput(input, abOutput, encryptOffset);
     isHaveError = true;
-    errorMsg = std::string(engine::AssetBundleLoadResultName(op->result())) + input;
+    errorMsg = std::string(engine::AssetBundleLoadResultName(op ? op->result() : engine::AssetBundleLoadResult::FailedWrite)) +
+               input;
     _isDone = true;
     UpdateProgress();
     co_return;

@@ -37,7 +37,21 @@ std::vector<std::string> KeysOf(lua::LuaRef table) {
   return keys;
 }
 
+engine::BuildCompression CompressionOf(int compression, int blockSize) {
+  return {static_cast<engine::AssetBundleCompression>(compression), static_cast<uint32_t>(blockSize), 6};
+}
+
+using Handles = std::vector<std::shared_ptr<engine::RoutineHandle>>;
+
 void Register(lua::LuaState& s) {
+  using Op = engine::AssetBundleRecompressOperation;
+  lua::ClassBuilder<Op>(s, "AssetBundleRecompressOperation")
+      .Inherits<engine::AsyncOperation>()
+      .Property("success", &Op::success)
+      .Property("result", [](const Op& op) { return static_cast<int>(op.result()); })
+      .Property("humanReadableResult", &Op::humanReadableResult)
+      .Property("inputPath", &Op::inputPath)
+      .Property("outputPath", &Op::outputPath);
   lua::ClassBuilder<R>(s, "AssetBundleRecompress", "VOVudu.Update")
       .Constructor<int32_t, int32_t, bool>()
       .Method("StartRecompressAssetBundles",
@@ -56,9 +70,12 @@ void Register(lua::LuaState& s) {
       .Method("SignleRecompressAssetBundle",
               [](R& r, const std::string& abPath, const std::string& abOutput, int compression, int blockSize,
                  int priority) {
-                engine::BuildCompression c{static_cast<engine::AssetBundleCompression>(compression),
-                                           static_cast<uint32_t>(blockSize), 6};
-                r.SignleRecompressAssetBundle(abPath, abOutput, c, priority);
+                r.SignleRecompressAssetBundle(abPath, abOutput, CompressionOf(compression, blockSize), priority);
+              })
+      .Method("CreateRecompressAssetbundle",
+              [](R& r, const std::string& abPath, const std::string& abOutput, int compression, int blockSize,
+                 int priority) {
+                return r.CreateRecompressAssetbundle(abPath, abOutput, CompressionOf(compression, blockSize), priority);
               })
       .Method("UpdateProgress", &R::UpdateProgress)
       .Method("StopRoutines", &R::StopRoutines)
@@ -78,7 +95,23 @@ void Register(lua::LuaState& s) {
       .Property("curFinishQueue", &R::curFinishQueue)
       .Property("waitRecompressAssetList",
                 [](const R& r) { return std::vector<std::string>(r.waitRecompressAssetList.begin(),
-                                                                 r.waitRecompressAssetList.end()); })
+                                                                 r.waitRecompressAssetList.end()); },
+                [](R& r, std::vector<std::string> list) {
+                  r.waitRecompressAssetList.assign(std::make_move_iterator(list.begin()),
+                                                   std::make_move_iterator(list.end()));
+                })
+      // Copies of the handles: Lua reads them, and may replace the list.
+      .Property("curRoutineList",
+                [](const R& r) {
+                  Handles out;
+                  for (const auto& h : r.curRoutineList) out.push_back(std::make_shared<engine::RoutineHandle>(h));
+                  return out;
+                },
+                [](R& r, Handles list) {
+                  r.curRoutineList.clear();
+                  for (const auto& h : list)
+                    if (h) r.curRoutineList.push_back(*h);
+                })
       .Property("isDone", &R::isDone);
 }
 

@@ -176,10 +176,13 @@ void Check(simdjson::error_code code, const char* what) {
   if (code) throw ListError(std::string(what) + ": " + simdjson::error_message(code));
 }
 
-// Reads a text member; any other kind of value is refused.
-std::string_view ReadText(simdjson::dom::element value, std::string_view key) {
+// Reads a text member; any other kind of value reads as the empty text and marks the entry bad.
+std::string_view ReadText(simdjson::dom::element value, bool& bad) {
   std::string_view text;
-  if (value.get(text)) throw ListError("asset list member \"" + std::string(key) + "\" is not a string");
+  if (value.get(text)) {
+    bad = true;
+    return {};
+  }
   return text;
 }
 
@@ -311,18 +314,19 @@ struct AssetInfoTable::Reader {
       simdjson::dom::object entry;
       if (e.get(entry)) throw ListError("asset list entry is not an object");
       std::string_view path, size, md5;
-      bool hasPath = false;
+      bool hasPath = false, badPath = false, bad = false;
       for (auto field : entry) {
         if (field.key == "Path") {
-          path = ReadText(field.value, "Path");
-          hasPath = true;
+          path = ReadText(field.value, badPath);
+          hasPath = !badPath;
         } else if (field.key == "Size") {
-          size = ReadText(field.value, "Size");
+          size = ReadText(field.value, bad);
         } else if (field.key == "Md5") {
-          md5 = ReadText(field.value, "Md5");
+          md5 = ReadText(field.value, bad);
         }
       }
       if (!hasPath) throw ListError("asset list entry without \"Path\"");
+      if (bad) lines.push_back("asset list entry with a size or MD5 that is not a string: " + Quoted(std::string(path)));
       // The parser's texts are reused by its next document: the table copies them.
       if (!IsSafeContentPath(path)) {
         lines.push_back("asset list entry skipped, unsafe path: " + Quoted(std::string(path)));
@@ -344,7 +348,7 @@ struct AssetInfoTable::Reader {
   size_t read = 0, added = 0;
 };
 
-AssetInfoTable ParseAssetList(std::string_view content, bool timingLine, bool errorsAsInfo) {
+AssetInfoTable ParseAssetList(std::string_view content, bool timingLine, bool errorsAsInfo, std::string* fault) {
   auto started = std::chrono::steady_clock::now();
   AssetInfoTable table;
   // Lines about single entries are written after the timing line, in file order.
@@ -374,6 +378,7 @@ AssetInfoTable ParseAssetList(std::string_view content, bool timingLine, bool er
     engine::Log::Info("---解析耗时---:" + std::to_string(took.count()));
   }
   for (const auto& line : entryLines) engine::Log::Error(line);
+  if (fault) *fault = error;
   if (!error.empty()) {
     if (errorsAsInfo) {
       engine::Log::Info(error);

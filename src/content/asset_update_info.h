@@ -61,7 +61,8 @@ class AssetInfoTable {
   // The list reader: it hashes an entry and fetches its slot a few entries ahead of adding it, and
   // keeps the list text so that texts without escapes are viewed in place rather than copied.
   struct Reader;
-  friend AssetInfoTable ParseAssetList(std::string_view content, bool timingLine, bool errorsAsInfo);
+  friend AssetInfoTable ParseAssetList(std::string_view content, bool timingLine, bool errorsAsInfo,
+                                       std::string* fault);
   static uint64_t Hash(std::string_view path);
   void PrefetchSlot(uint64_t hash) const;
   // Adds an entry whose texts the table already owns (stored, or inside a kept block).
@@ -85,9 +86,13 @@ class AssetInfoTable {
 // in file order, the first of a repeated path wins ("md5文件有资源重复：" + path, error line), entries
 // with an unsafe path are logged and skipped; a text that is not such a list logs an error and gives
 // the entries read before the fault. With timingLine the reading time is logged ("---解析耗时---:").
-// With errorsAsInfo the read error is logged as an ordinary line. Any thread (lines from pool
+// With errorsAsInfo the read error is logged as an ordinary line. An entry whose "Size" or "Md5" is
+// not a text is kept with that member empty (an entry no file can match) and the entries after it
+// are still read. With fault, it receives the reason when the text was not read whole (not JSON, not
+// an array, an entry that is not an object or has no "Path"), else "". Any thread (lines from pool
 // threads reach the log callbacks at the next frame).
-AssetInfoTable ParseAssetList(std::string_view content, bool timingLine = true, bool errorsAsInfo = false);
+AssetInfoTable ParseAssetList(std::string_view content, bool timingLine = true, bool errorsAsInfo = false,
+                              std::string* fault = nullptr);
 
 // The list text every writer in this program emits: [{"Path":…,"Size":…,"Md5":…},…] with no spaces,
 // entries in the table's order.

@@ -9,8 +9,29 @@
 #include "core/game_setting.h"
 #include "core/game_url.h"
 #include "engine/application.h"
+#include "engine/web_request.h"
 
 namespace VOVudu::Update {
+
+// Bounds of what the start-up road asks the servers for: every request ends, failed, once it
+// passes its time or size, or crawls below the low-speed floor over the window.
+struct ContentBounds {
+  // Version records, patch version files and the failure report.
+  int64_t requestTimeoutMs = 30000;
+  // The asset lists and pack lists, which are large.
+  int64_t listTimeoutMs = 300000;
+  // One content file or patch archive (the low-speed floor ends a stalled one much sooner).
+  int64_t fileTimeoutMs = 1800000;
+  uint64_t maxVersionRecordBytes = 64u << 10;
+  uint64_t maxPatchVersionBytes = 64u << 10;
+  // Asset lists and pack lists.
+  uint64_t maxListBytes = 256u << 20;
+  uint64_t maxReportAnswerBytes = 64u << 10;
+  // A listed size beyond this is no real file: the list entry is malformed.
+  uint64_t maxListedFileBytes = 4ull << 30;
+  int64_t lowSpeedBytesPerSecond = 256;
+  int lowSpeedSeconds = 20;
+};
 
 struct ContentSettings {
   // The start-up records' fields, under the names content delivery reads them by: whatever start-up
@@ -28,6 +49,13 @@ struct ContentSettings {
   // False on a combined client running a type other than its default (packaged lists do not apply);
   // start-up takes it from Utility once the launch flags are read.
   static inline bool isDefaultCombineClientType = true;
+
+  static inline ContentBounds bounds;
+
+  // The engine request limits for an answer of at most maxBytes within timeoutMs.
+  static engine::WebRequest::Limits Limits(uint64_t maxBytes, int64_t timeoutMs) {
+    return {timeoutMs, maxBytes, bounds.lowSpeedBytesPerSecond, bounds.lowSpeedSeconds};
+  }
 
   // The combined-client type folder (type + "/") on a combined client, else empty.
   static inline std::string combineClientFolder;

@@ -75,35 +75,41 @@ engine::Routine CustomWebRequest::SendRequest() {
     Dispose();
     co_return;
   }
-  responseCode = request->responseCode();
-  if (request->isNetworkError() || request->isHttpError() || responseCode != 200) {
-    errorMsg = request->error();
-    isError = true;
-  } else {
-    errorMsg.clear();
-    downloadMd5 = customDownloadFileHandler ? customDownloadFileHandler->Md5() : "";
-    if (isCompareMd5 && md5 != downloadMd5) {
-      isError = true;
-      errorMsg = "MD5 is not same";
-      responseCode = -1;
-    } else if (isMoveTempFile) {
-      MoveTempFile();
-    }
-  }
+  Finish(*request);
   isDone = true;
+  // Copies: a callback may release this request, which clears the callbacks.
   auto success = successCallback;
   auto error = errorCallback;
   if (isError) {
     if (customDownloadFileHandler) customDownloadFileHandler->CloseStream();
     std::error_code ec;
     fs::remove(tempSavePath, ec);
-    const int64_t code = responseCode;
-    Dispose();
-    if (error) error(code);
-  } else {
-    const int64_t code = responseCode;
-    Dispose();
-    if (success) success(code);
+    if (error) error(responseCode);
+  } else if (success) {
+    success(responseCode);
+  }
+  // Released after the callback, which reads how the request ended.
+  Dispose();
+}
+
+void CustomWebRequest::Finish(const engine::WebRequest& request) {
+  responseCode = request.responseCode();
+  const bool written = !customDownloadFileHandler || customDownloadFileHandler->isSuccess;
+  if (request.isNetworkError() || request.isHttpError() || responseCode != 200 || !written) {
+    errorMsg = written ? request.error() : "Cannot write " + tempSavePath;
+    isError = true;
+    // A transfer that failed after a success status (cut short, or not written) has no answer.
+    if ((request.isNetworkError() || !written) && responseCode >= 200 && responseCode < 300) responseCode = -1;
+    return;
+  }
+  errorMsg.clear();
+  downloadMd5 = customDownloadFileHandler ? customDownloadFileHandler->Md5() : "";
+  if (isCompareMd5 && md5 != downloadMd5) {
+    isError = true;
+    errorMsg = "MD5 is not same";
+    responseCode = -1;
+  } else if (isMoveTempFile) {
+    MoveTempFile();
   }
 }
 
@@ -226,7 +232,12 @@ void CustomWebRequestManager::WebRequestDownload(const std::string& url, const s
   request->errorCallback = std::move(errorCb);
   request->timeOutCallback = std::move(timeOutCallback);
   request->progressCallback = std::move(progressCallback);
-  _webRequestLoaderList.push_back(request);
+  StartRequest(request);
+}
+
+void CustomWebRequestManager::StartRequest(const std::shared_ptr<CustomWebRequest>& request) {
+  if (std::find(_webRequestLoaderList.begin(), _webRequestLoaderList.end(), request) == _webRequestLoaderList.end())
+    _webRequestLoaderList.push_back(request);
   StartCoroutine(request->SendRequest());
 }
 

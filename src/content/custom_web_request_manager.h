@@ -78,6 +78,7 @@ class CustomWebRequest : public std::enable_shared_from_this<CustomWebRequest> {
   std::shared_ptr<engine::WebRequest> webRequest;
 
   explicit CustomWebRequest(CustomWebRequestManager* manager) : manager_(manager) {}
+  CustomWebRequestManager* manager() const { return manager_; }
 
   engine::Routine SendRequest();
   // The stall check of one physics step.
@@ -90,6 +91,9 @@ class CustomWebRequest : public std::enable_shared_from_this<CustomWebRequest> {
   std::shared_ptr<engine::WebRequest> GetEngineWebRequest();
 
  private:
+  // Steps 4 and 5 of a finished transfer: the code, the error, the MD5 test and the move.
+  void Finish(const engine::WebRequest& request);
+
   CustomWebRequestManager* manager_;
 };
 
@@ -108,6 +112,8 @@ class CustomWebRequestManager : public engine::Component {
                           bool isCompareMd5, bool isMoveFile, int32_t timeout, std::optional<engine::WebForm> form,
                           CustomWebRequest::CodeCallback successCallback, CustomWebRequest::CodeCallback errorCb,
                           std::function<void()> timeOutCallback, std::function<void(float)> progressCallback);
+  // Joins the list (when not in it yet) and starts the request's routine.
+  void StartRequest(const std::shared_ptr<CustomWebRequest>& request);
   // Answers one text: the response code ("200", "404"; "-1" for an MD5 mismatch or a failed move),
   // or "-2" on a stall.
   void LuaWebRequestDownload(const std::string& url, const std::string& savePath, const std::string& md5,

@@ -68,19 +68,23 @@ std::vector<PackRange> ParseRanges(const std::string& packInfo) {
   return out;
 }
 
-// A size of decimal digits and a lower-case hexadecimal MD5 of 32 digits.
+// A size of decimal digits no larger than any real file, and a lower-case hexadecimal MD5 of 32 digits.
 bool WellFormed(std::string_view size, std::string_view md5) {
-  if (size.empty() || size.size() > 18 || size.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  uint64_t bytes = 0;
+  const char* end = size.data() + size.size();
+  auto [p, ec] = std::from_chars(size.data(), end, bytes);
+  if (size.empty() || ec != std::errc() || p != end || size.front() == '+' || size.front() == '-') return false;
+  if (bytes > ContentSettings::bounds.maxListedFileBytes) return false;
   return md5.size() == 32 && md5.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
-// The paths of a pack list text; a text that is not a JSON array of strings gives none.
-std::vector<std::string> PackListPaths(const std::string& content) {
+// The paths of a pack list text; none at all when the text is not a JSON array.
+std::optional<std::vector<std::string>> PackListPaths(const std::string& content) {
   std::vector<std::string> out;
   auto json = nlohmann::json::parse(content, nullptr, false);
   if (!json.is_array()) {
     engine::Log::Error("pack list is not a JSON array of strings");
-    return out;
+    return std::nullopt;
   }
   for (const auto& item : json) {
     if (!item.is_string()) {
@@ -134,54 +138,63 @@ void UpdateManager::OnUpdateVersionRes() {
   _alertView.reset();
 }
 
+bool UpdateManager::TakeSilentListRetry(std::function<void()> restart) {
+  const int taken = reconnectCount++;
+  if (taken < 5) return true;
+  ReConnectRequest(std::move(restart), "获取资源列表出错，是否重新请求？");
+  return false;
+}
+
+std::optional<AssetInfoTable> UpdateManager::ReadServerList(std::string_view text, std::string& why) {
+  std::string fault;
+  AssetInfoTable table = ParseAssetList(text, true, false, &fault);
+  if (!fault.empty()) {
+    why = "unreadable asset list: " + fault;
+    return std::nullopt;
+  }
+  if (table.empty()) {
+    why = "asset list names no file";
+    return std::nullopt;
+  }
+  return table;
+}
+
 engine::Routine UpdateManager::ParserAssetInfo() {
-  // Local list.
-  const std::string persistentList = GetAssetLocalPath(AssetInfoFileName);
-  std::error_code ec;
-  std::string url;
-  if (fs::exists(persistentList, ec)) url = "file:///" + persistentList;
-  else if (ContentSettings::isDefaultCombineClientType) url = GetLocalAssetInfoPath();
-  if (url.empty()) {
-    _localAssetInfoDic.Clear();
-    reconnectCount = 0;
-  } else {
-    auto request = engine::WebRequest::Get(url);
-    co_await request->SendWebRequest();
-    if (!request->error().empty()) {
-      engine::Log::Error(url + " : " + request->error());
-      ReConnectRequest([this] { StartCoroutine(ParserAssetInfo()); }, "读取本地信息失败，是否重新读取？");
-      co_return;
-    }
-    reconnectCount = 0;
-    _localAssetInfoDic = ParserResVersionList(request->downloadHandler()->text());
+  const auto& bounds = ContentSettings::bounds;
+  auto restart = [this] { StartCoroutine(ParserAssetInfo()); };
+  co_await ReadLocalList();
+  if (!localListRead_) {
+    ReConnectRequest(restart, "读取本地信息失败，是否重新读取？");
+    co_return;
   }
 
-  // Server list.
   const std::string versionCode = _serverVersionInfo ? _serverVersionInfo->VersionCode : "";
   const std::string serverUrl = GetAssetServerPath(std::string(AssetInfoFileName) + "?" + versionCode);
   for (;;) {
-    auto request = engine::WebRequest::Get(serverUrl);
+    auto request = BoundedGet(serverUrl, bounds.maxListBytes, bounds.listTimeoutMs);
     co_await request->SendWebRequest();
-    if (Failed(*request)) {
-      LogRequestLine(serverUrl + " : " + request->error(), GameSetting::Develop == 2);
-      const int taken = reconnectCount++;
-      if (taken < 5) {
-        co_await engine::RealSeconds{RetryDelay(taken)};
-        continue;
-      }
-      ReConnectRequest([this] { StartCoroutine(ParserAssetInfo()); }, "获取资源列表出错，是否重新请求？");
-      co_return;
+    std::string why = request->error();
+    std::optional<AssetInfoTable> list;
+    std::string text;
+    if (!Failed(*request)) {
+      text = request->downloadHandler()->text();
+      list = ReadServerList(text, why);
+    }
+    if (!list) {
+      // An answer that cannot be the list is a failed request: it is never stored or used.
+      LogRequestLine(serverUrl + " : " + why, GameSetting::Develop == 2);
+      if (!TakeSilentListRetry(restart)) co_return;
+      co_await engine::RealSeconds{RetryDelay(reconnectCount - 1)};
+      continue;
     }
     reconnectCount = 0;
-    const std::string text = request->downloadHandler()->text();
-    _serverAssetInfoDic = ParserResVersionList(text);
+    _serverAssetInfoDic = std::move(*list);
+    // The copy is replaced in one step; a failed write leaves the older copy.
     const std::string copy = GetAssetLocalPath(ServerAssetInfoFileName);
-    fs::remove(copy, ec);
     if (!FileUtils::WriteFile(copy, text)) LogRequestLine("cannot write " + copy, GameSetting::Develop == 2);
     break;
   }
 
-  // Candidates.
   if (!GameSetting::isFullPack) {
     _localResList.clear();
     if (GameSetting::isH5SmallPackage) {
@@ -194,18 +207,26 @@ engine::Routine UpdateManager::ParserAssetInfo() {
         const std::string path = "version/" + plan.names[i] + ".json";
         const AssetInfoRef* listed = _serverAssetInfoDic.Find(path);
         const std::string packUrl = GetAssetServerPath(path) + "_" + (listed ? std::string(listed->Md5) : versionCode);
-        for (int attempt = 0;; ++attempt) {
-          auto request = engine::WebRequest::Get(packUrl);
+        for (;;) {
+          auto request = BoundedGet(packUrl, bounds.maxListBytes, bounds.listTimeoutMs);
           co_await request->SendWebRequest();
+          std::string why = request->error();
+          std::optional<std::vector<std::string>> paths;
           if (!Failed(*request)) {
-            if (plan.presentOnly[i]) GetNextPackFiles(request->downloadHandler()->text());
-            else GetPackFiles(request->downloadHandler()->text());
+            paths = PackListPaths(request->downloadHandler()->text());
+            if (!paths) why = "pack list is not a JSON array of strings";
+          }
+          if (paths) {
+            reconnectCount = 0;
+            if (plan.presentOnly[i]) AddPresentPaths(std::move(*paths));
+            else AddPaths(std::move(*paths));
             engine::Log::Info("count = " + std::to_string(_localResList.size()));
             break;
           }
-          LogRequestLine(packUrl + " : " + request->error(), GameSetting::Develop == 2);
-          // Asked again without limit, backing off.
-          co_await engine::RealSeconds{RetryDelay(attempt)};
+          // A list that never comes (or never reads) ends in the same question as the asset list.
+          LogRequestLine(packUrl + " : " + why, GameSetting::Develop == 2);
+          if (!TakeSilentListRetry(restart)) co_return;
+          co_await engine::RealSeconds{RetryDelay(reconnectCount - 1)};
         }
       }
       AddLocalAssetUpdateInfos();
@@ -220,12 +241,44 @@ engine::Routine UpdateManager::ParserAssetInfo() {
   });
 }
 
+engine::Routine UpdateManager::ReadLocalList() {
+  localListRead_ = false;
+  const std::string persistentList = GetAssetLocalPath(AssetInfoFileName);
+  std::error_code ec;
+  std::string url;
+  if (fs::exists(persistentList, ec)) url = "file:///" + persistentList;
+  else if (ContentSettings::isDefaultCombineClientType) url = GetLocalAssetInfoPath();
+  if (url.empty()) {
+    _localAssetInfoDic.Clear();
+    reconnectCount = 0;
+  } else {
+    auto request = BoundedGet(url, ContentSettings::bounds.maxListBytes, ContentSettings::bounds.listTimeoutMs);
+    co_await request->SendWebRequest();
+    if (!request->error().empty()) {
+      engine::Log::Error(url + " : " + request->error());
+      co_return;
+    }
+    reconnectCount = 0;
+    _localAssetInfoDic = ParserResVersionList(request->downloadHandler()->text());
+  }
+  hasLocalTable_ = true;
+  localListRead_ = true;
+}
+
 void UpdateManager::GetPackFiles(const std::string& content) {
-  for (auto& path : PackListPaths(content)) _localResList.push_back(std::move(path));
+  AddPaths(PackListPaths(content).value_or(std::vector<std::string>{}));
 }
 
 void UpdateManager::GetNextPackFiles(const std::string& content) {
-  for (auto& path : PackListPaths(content)) {
+  AddPresentPaths(PackListPaths(content).value_or(std::vector<std::string>{}));
+}
+
+void UpdateManager::AddPaths(std::vector<std::string> paths) {
+  for (auto& path : paths) _localResList.push_back(std::move(path));
+}
+
+void UpdateManager::AddPresentPaths(std::vector<std::string> paths) {
+  for (auto& path : paths) {
     std::error_code ec;
     if (fs::exists(GetAssetLocalPath(path), ec)) _localResList.push_back(std::move(path));
   }
@@ -276,9 +329,11 @@ UpdateManager::Comparison UpdateManager::CompareAssetLists(const std::vector<std
     }
     const AssetInfoRef* l = local.Find(path);
     if (l && l->Md5 == s->Md5 && l->Size == s->Size) continue;
-    // An entry whose size or MD5 cannot be right could never pass the download test.
+    // An entry whose size or MD5 cannot be right could never pass the download test: the run
+    // cannot bring the folder to the server's version, so it fails (and the next start asks again).
     if (!WellFormed(s->Size, s->Md5)) {
-      engine::Log::Error("server list entry skipped, size or MD5 not well-formed: " + path);
+      engine::Log::Error("server list entry malformed, size or MD5 not well-formed: " + path);
+      ++out.malformed;
       continue;
     }
     out.updates.push_back(s->ToInfo());
@@ -294,6 +349,7 @@ void UpdateManager::CheckDownloadFiles() {
   _updateResList = std::move(comparison.updates);
   _updateCountSize += comparison.totalSize;
   _updateResCount = static_cast<int>(_updateResList.size());
+  if (comparison.malformed > 0) _isError = true;
   RaiseProgress();
   std::vector<std::string> deleteResList;
   for (const auto& e : _localAssetInfoDic)

@@ -18,7 +18,7 @@ namespace Assets::Code::_Net {
 
 namespace fs = std::filesystem;
 
-HttpUtil::ByteDataStruct HttpUtil::curByteDataCache;
+HttpUtil::ByteDataPtr HttpUtil::curByteDataCache = std::make_shared<HttpUtil::ByteDataStruct>();
 
 namespace {
 
@@ -40,7 +40,7 @@ class FinalProgress {
 int32_t HttpUtil::PooledByteDataCount() {
   std::lock_guard lock(_syncObjectLock);
   int32_t n = 0;
-  for (auto* p = curByteDataCache.next.get(); p; p = p->next.get()) ++n;
+  for (auto* p = curByteDataCache->next.get(); p; p = p->next.get()) ++n;
   return n;
 }
 
@@ -52,6 +52,14 @@ void HttpUtil::Queue(DownLoadInfo info) {
   HttpTransfer::CancelAtExit();
   pool.QueueUserWorkItem([info = std::move(info)] { LuaDownloadFile(info); });
   std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void HttpUtil::QueueLuaDownloadFile(DownLoadInfo info) {
+  HttpTransfer::GlobalInit();
+  info.stopGeneration = _stopGeneration.load();
+  qrva::ThreadPool& pool = qrva::ThreadPool::Shared();
+  HttpTransfer::CancelAtExit();
+  pool.QueueUserWorkItem([info = std::move(info)] { LuaDownloadFile(info); });
 }
 
 void HttpUtil::ThreadDownloadFile(const std::string& strFileName, const std::string& fileDownloadUrl,
@@ -69,7 +77,7 @@ void HttpUtil::StopLuaDownloadThread() {
   ++_stopGeneration;
   _isStop = true;
   std::lock_guard lock(_syncObjectLock);
-  curByteDataCache.next.reset();
+  curByteDataCache->next.reset();
 }
 
 void HttpUtil::LuaDownloadFile(const DownLoadInfo& info) {
@@ -107,7 +115,7 @@ int32_t HttpUtil::ReceiveData(const std::string& url, const std::string& tempFil
     engine::Log::Error(url + " 下载出错：" + std::strerror(errno));
     return 16;
   }
-  std::unique_ptr<ByteDataStruct> buffer = PopByteData();
+  ByteDataPtr buffer = PopByteData();
   if (!buffer) {
     std::fclose(file);
     return 16;
@@ -163,15 +171,16 @@ bool HttpUtil::SaveFileAndEqualsMD5(const std::string& tempFilePath, const std::
   std::error_code ec;
   if (!fs::exists(tempFilePath, ec)) return false;
   try {
-    if (fs::exists(saveFilePath)) fs::remove(saveFilePath);
-    fs::rename(tempFilePath, saveFilePath);
-    if (md5.empty()) return true;
-    std::string cur = VOVudu::Update::Md5OfFile(saveFilePath);
-    if (cur != md5) {  // exact text: the expected value must be lower-case
-      fs::remove(saveFilePath, ec);
-      engine::Log::Error("assetMd5 no same :" + saveFilePath + ",   md5: " + md5 + ", curMd5: " + cur);
-      return false;
+    // The new file is checked before it replaces anything, so a damaged download leaves the old one.
+    if (!md5.empty()) {
+      std::string cur = VOVudu::Update::Md5OfFile(tempFilePath);
+      if (cur != md5) {  // exact text: the expected value must be lower-case
+        fs::remove(tempFilePath, ec);
+        engine::Log::Error("assetMd5 no same :" + saveFilePath + ",   md5: " + md5 + ", curMd5: " + cur);
+        return false;
+      }
     }
+    fs::rename(tempFilePath, saveFilePath);  // one step: the target is the old file or the new one
     return true;
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("saveFile or equals md5 is error: ") + e.what());
@@ -201,37 +210,54 @@ void HttpUtil::UpdateProgressCallback(const ThreadCallBackPtr& record, int32_t s
   record->Param += progress;
 }
 
-std::unique_ptr<HttpUtil::ByteDataStruct> HttpUtil::PopByteData() {
+HttpUtil::ByteDataPtr HttpUtil::PopByteData() {
   if (_isStop) return nullptr;
   int32_t count = 0;
   {
     std::lock_guard lock(_syncObjectLock);
-    ByteDataStruct* last = &curByteDataCache;
+    ByteDataStruct* last = curByteDataCache.get();
     while (last->next) last = last->next.get();
-    if (last != &curByteDataCache) {
+    if (last != curByteDataCache.get()) {
       // The most recently returned buffer comes out first.
-      std::unique_ptr<ByteDataStruct> node = std::move(last->pre->next);
-      node->pre = nullptr;
+      ByteDataPtr prev = last->pre.lock();
+      ByteDataPtr node = std::move(prev->next);
+      node->pre.reset();
       return node;
     }
     count = ++curByteDataCount;
   }
-  auto node = std::make_unique<ByteDataStruct>();
+  auto node = std::make_shared<ByteDataStruct>();
   node->byteCache.assign(static_cast<std::size_t>(std::max<int32_t>(1, buffSize.load())), 0);
   engine::Log::Info("<color=#00ff00>pop byteData in " + std::to_string(count) + "</color>");
   return node;
 }
 
-void HttpUtil::PushByteData(std::unique_ptr<ByteDataStruct> node) {
+void HttpUtil::PushByteData(ByteDataPtr node) {
   if (!node) return;
   engine::Log::Info("<color=#ff00ff>push byteData To " + std::to_string(curByteDataCount.load()) + "</color>");
   if (_isStop) return;  // dropped with its buffer
   std::fill(node->byteCache.begin(), node->byteCache.end(), uint8_t{0});
   std::lock_guard lock(_syncObjectLock);
-  ByteDataStruct* last = &curByteDataCache;
-  while (last->next) last = last->next.get();
+  ByteDataPtr last = curByteDataCache;
+  for (;;) {
+    if (last == node) return;  // already pooled (Lua can push a node twice)
+    if (!last->next) break;
+    last = last->next;
+  }
   node->pre = last;
+  node->next.reset();
   last->next = std::move(node);
+}
+
+HttpUtil::ByteDataPtr HttpUtil::CurByteDataCache() {
+  std::lock_guard lock(_syncObjectLock);
+  return curByteDataCache;
+}
+
+void HttpUtil::SetCurByteDataCache(ByteDataPtr head) {
+  if (!head) return;  // the pool always has a head
+  std::lock_guard lock(_syncObjectLock);
+  curByteDataCache = std::move(head);
 }
 
 void HttpUtil::InitRequestInfo(HttpTransferSettings& request) {

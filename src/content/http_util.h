@@ -22,11 +22,13 @@ class HttpUtil {
   using Callback = std::function<void(int32_t value)>;
 
   // One pooled buffer; the pool is the list hanging after a head node that carries none.
+  // Shared nodes, so that Lua can hold one too; links change only under PoolLock().
   struct ByteDataStruct {
-    std::unique_ptr<ByteDataStruct> next;
-    ByteDataStruct* pre = nullptr;
+    std::shared_ptr<ByteDataStruct> next;
+    std::weak_ptr<ByteDataStruct> pre;
     std::vector<uint8_t> byteCache;
   };
+  using ByteDataPtr = std::shared_ptr<ByteDataStruct>;
 
   // A work item.
   struct DownLoadInfo {
@@ -73,6 +75,8 @@ class HttpUtil {
                                  Callback appendSizeNotify, Callback finishCb);
   static void NewThreadDownloadFile(const std::string& strFileName, const std::string& fileDownloadUrl,
                                     const std::string& md5, Callback appendSizeNotify, Callback finishCb);
+  // Queues the work item's body as it is (a stop stays in force), for callers off the pool.
+  static void QueueLuaDownloadFile(DownLoadInfo info);
   // Ends every transfer queued or running now (none of them posts a result) and empties the pool.
   static void StopLuaDownloadThread();
 
@@ -90,8 +94,12 @@ class HttpUtil {
   static void UpdateProgressCallback(const ThreadCallBackPtr& record, int32_t state, int32_t progress,
                                      bool isClear);
 
-  static std::unique_ptr<ByteDataStruct> PopByteData();
-  static void PushByteData(std::unique_ptr<ByteDataStruct> node);
+  static ByteDataPtr PopByteData();
+  static void PushByteData(ByteDataPtr node);
+  // The pool's head node (it carries no buffer) and the lock that guards the pool's links.
+  static ByteDataPtr CurByteDataCache();
+  static void SetCurByteDataCache(ByteDataPtr head);
+  static std::mutex& PoolLock() { return _syncObjectLock; }
 
   static void InitRequestInfo(HttpTransferSettings& request);
   static void FileDelelte(const std::string& fileName);
@@ -107,7 +115,7 @@ class HttpUtil {
   // clears _isStop.
   static inline std::atomic<uint64_t> _stopGeneration{0};
   static inline std::mutex _syncObjectLock;
-  static ByteDataStruct curByteDataCache;
+  static ByteDataPtr curByteDataCache;
   static inline std::atomic<int32_t> curByteDataCount{0};
 };
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
 
 #include "engine/md5.h"
@@ -24,6 +25,19 @@ struct Fd {
 }  // namespace
 
 std::string Md5Hex(const void* data, size_t size) { return engine::Md5::Hex(data, size); }
+
+std::string Md5Hex(std::istream& stream) {
+  engine::Md5 md5;
+  constexpr size_t kChunk = 1 << 16;
+  std::unique_ptr<char[]> buf(new char[kChunk]);
+  while (stream) {
+    stream.read(buf.get(), kChunk);
+    const auto n = stream.gcount();
+    if (n > 0) md5.Update(buf.get(), static_cast<size_t>(n));
+  }
+  if (stream.bad()) throw std::runtime_error("MD5: the stream could not be read");
+  return md5.HexDigest();
+}
 
 std::string Md5OfFile(const std::string& path, int64_t* size) {
   struct stat st {};

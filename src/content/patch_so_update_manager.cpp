@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 
@@ -65,11 +66,24 @@ bool HasNetwork() {
 }  // namespace
 
 bool PatchSOUpdateManager::IsSafeServerName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-           c == '-';
-  });
+  if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
+      name.find('\0') != std::string_view::npos)
+    return false;
+  // No segment may climb out or stand for the folder itself.
+  size_t start = 0;
+  for (;;) {
+    const size_t end = name.find('/', start);
+    const std::string_view segment = name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (segment.empty() || segment == "." || segment == "..") return false;
+    if (end == std::string_view::npos) return true;
+    start = end + 1;
+  }
+}
+
+bool PatchSOUpdateManager::IsSafeServerVersion(std::string_view version) {
+  // The version names one folder of the unpack folder (the stale-folder sweep compares it with
+  // each folder's last segment).
+  return IsSafeServerName(version) && version.find('/') == std::string_view::npos;
 }
 
 PatchSOUpdateManager::PatchSOUpdateManager()
@@ -117,7 +131,8 @@ engine::Routine PatchSOUpdateManager::GetLocalPatchSoVersion() {
       Exists(persistent) ? "file:///" + persistent
                          : ContentSettings::PackageRootUrl() +
                                Assets::Plugins::Scripts::StringEncrypt::GetTransferAssetName(PatchSoVersionFileName);
-  auto request = engine::WebRequest::Get(url);
+  auto request = UpdateManager::BoundedGet(url, ContentSettings::bounds.maxPatchVersionBytes,
+                                           ContentSettings::bounds.requestTimeoutMs);
   co_await request->SendWebRequest();
   if (request->error().empty()) {
     localPatchSoVersionArray_ = Split(request->downloadHandler()->text(), '|');
@@ -137,7 +152,9 @@ engine::Routine PatchSOUpdateManager::GetServerPatchSoVersion() {
   const UpdateManager* u = updater();
   const std::string url = (u ? u->serverResRootPath() : "") + _updateSoCdnRootPath + "patchsoversion.txt" + "?" +
                           UpdateManager::LocalTimeStamp();
-  auto request = engine::WebRequest::Get(url);
+  // A hold past the time-out or an answer past the bound is a network failure: the retry rule.
+  auto request = UpdateManager::BoundedGet(url, ContentSettings::bounds.maxPatchVersionBytes,
+                                           ContentSettings::bounds.requestTimeoutMs);
   co_await request->SendWebRequest();
   if (request->isNetworkError()) {
     const std::string line = url + " : " + request->error();
@@ -266,7 +283,7 @@ void PatchSOUpdateManager::OnUpdateVersionSO() {
     return;
   }
   // The version and the archive names become folder and file names below the persistent root.
-  bool safe = serverPatchSoVersionArray_ && IsSafeServerName(serverPatchSoVersionArray_->front());
+  bool safe = serverPatchSoVersionArray_ && IsSafeServerVersion(serverPatchSoVersionArray_->front());
   for (const auto& info : updateResList_) safe = safe && IsSafeServerName(info.Path) && IsSafeServerName(info.Md5);
   if (!safe) {
     engine::Log::Error("patchsoversion: refused name in " + Join(serverPatchSoVersionArray_.value_or(std::vector<std::string>{}), '|'));
@@ -302,7 +319,8 @@ void PatchSOUpdateManager::StartUpdate() {
 }
 
 std::string PatchSOUpdateManager::CountUpdateRes() const {
-  return std::to_string(static_cast<int64_t>(static_cast<double>(_updateCountSize) / 1048576.0 * 0.5));
+  // Rounded, as the updater's question rounds its figure.
+  return std::to_string(static_cast<int64_t>(std::llround(static_cast<double>(_updateCountSize) / 1048576.0 * 0.5)));
 }
 
 void PatchSOUpdateManager::UpdateNewRes() {
@@ -362,18 +380,28 @@ void PatchSOUpdateManager::DownloadPatchSoAsset(AssetUpdateInfo assetData) {
         const auto now = static_cast<int64_t>(static_cast<double>(size) * progress);
         _downloadFinishSize += now - *share;
         *share = now;
-      });
+      },
+      ContentSettings::Limits(static_cast<uint64_t>(std::max<int64_t>(size, 1)),
+                              ContentSettings::bounds.fileTimeoutMs));
 }
 
 void PatchSOUpdateManager::Retry(const AssetUpdateInfo& assetData, int64_t share) {
   const int attempt = ++dic[assetData.Path];
   if (attempt < MaxAttempts) {
     _downloadFinishSize -= share;
-    DownloadPatchSoAsset(assetData);
+    // Silent retries wait as the updater's do: a frame at least, longer after each failure.
+    StartCoroutine(DownloadLater(assetData, UpdateManager::RetryDelay(attempt - 1)));
     return;
   }
   _isError = true;
   Next(assetData, share);
+}
+
+engine::Routine PatchSOUpdateManager::DownloadLater(AssetUpdateInfo assetData, double delay) {
+  const int run = runId_;
+  co_await engine::RealSeconds{delay};
+  if (run != runId_ || _isDispose) co_return;  // the run ended meanwhile
+  DownloadPatchSoAsset(std::move(assetData));
 }
 
 void PatchSOUpdateManager::Next(const AssetUpdateInfo& assetData, int64_t share) {
@@ -464,8 +492,11 @@ void PatchSOUpdateManager::UpdateAllAssetComplete() {
 void PatchSOUpdateManager::EndUpdate(bool success) {
   if (success && !serverPatchSoVersionArray_) success = false;
   if (success) {
+    // Without the new local patch version the next start would patch again (and sweep away the
+    // folder it runs from): a failed write is a failed patch, with no restart.
     try {
-      FileUtils::WriteFile(LocalRoot() + PatchSoVersionFileName, Join(*serverPatchSoVersionArray_, '|'));
+      if (!FileUtils::WriteFile(LocalRoot() + PatchSoVersionFileName, Join(*serverPatchSoVersionArray_, '|')))
+        throw std::runtime_error("cannot write " + LocalRoot() + PatchSoVersionFileName);
     } catch (const std::exception& e) {
       engine::Log::Error(std::string("UpdatePatchVersion failed : ") + e.what());
       success = false;

@@ -39,9 +39,11 @@ class PatchSOUpdateManager : public engine::Component {
     std::function<void()> FireGetLocalVersionComplete;
   };
 
-  // Names the server gives (patch version, archive names) may use only these characters and are
-  // never "." or "..": they become folder and file names.
+  // Names the server gives (archive names, MD5s) become paths below the persistent root: no
+  // absolute path, no backslash or NUL, no empty, "." or ".." segment; folders are allowed.
   static bool IsSafeServerName(std::string_view name);
+  // The patch version names one folder: a safe name without "/".
+  static bool IsSafeServerVersion(std::string_view version);
   // Where an archive is saved: P + "newupdateso/" + name, or for a name ending in ".so" its last
   // "/"-separated segment + ".newtemp". The unpack step reads the archive from the same place.
   std::string SavePath(const std::string& name) const;
@@ -103,6 +105,7 @@ class PatchSOUpdateManager : public engine::Component {
   void ShowQuitAlert(const std::string& text);
   void Next(const AssetUpdateInfo& assetData, int64_t share);
   void Retry(const AssetUpdateInfo& assetData, int64_t share);
+  engine::Routine DownloadLater(AssetUpdateInfo assetData, double delay);
 
   UpdaterLink link_;
   std::optional<std::vector<std::string>> localPatchSoVersionArray_;

@@ -1,6 +1,10 @@
 #include "content/update_manager.h"
 
+#include <fcntl.h>
 #include <strings.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "content/content_settings.h"
 #include "content/md5_hex.h"
@@ -61,6 +65,8 @@ std::string UpdateManager::GetMd5(const std::string& filePath, int64_t& size) { 
 
 std::string UpdateManager::GetMd5(std::string_view bytes) { return Md5Hex(bytes); }
 
+std::string UpdateManager::GetMd5(std::istream& stream) { return Md5Hex(stream); }
+
 std::string UpdateManager::UserMd5(std::string_view str1) { return Md5Hex(str1); }
 
 bool UpdateManager::CheckDataValid(const AssetUpdateInfo& data, const std::string& saveFilePath) {
@@ -79,6 +85,26 @@ bool UpdateManager::CheckDataValid(const AssetUpdateInfo& data, const engine::We
   return CheckDataValid(data, file->md5(), static_cast<int64_t>(download.downloadedBytes()));
 }
 
+std::shared_ptr<engine::WebRequest> UpdateManager::BoundedGet(std::string url, uint64_t maxBytes, int64_t timeoutMs) {
+  auto request = engine::WebRequest::Get(std::move(url));
+  request->limits = ContentSettings::Limits(maxBytes, timeoutMs);
+  return request;
+}
+
+bool UpdateManager::NoRoomFor(const std::string& path, int64_t size) {
+  if (size <= 0) return false;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return errno == ENOSPC || errno == EDQUOT;
+  // The file system reserves the blocks without writing them (where it cannot, nothing is known).
+  int rc;
+  do {
+    rc = ::fallocate(fd, 0, 0, size) == 0 ? 0 : errno;
+  } while (rc == EINTR);
+  ::close(fd);
+  ::unlink(path.c_str());
+  return rc == ENOSPC || rc == EFBIG || rc == EDQUOT;
+}
+
 void UpdateManager::AddPackagedList(const AssetInfoTable& list) {
   auto& table = AssetMd5Info();
   for (const auto& info : list) table.Add(info.Path, info.Size, info.Md5);
@@ -95,7 +121,7 @@ void UpdateManager::InitLocalAssetInfo(std::function<void()> callback) {
 engine::Routine UpdateManager::GetLocalAssetInfo(std::function<void()> callback) {
   for (;;) {
     const std::string url = GetLocalAssetInfoPath();
-    auto request = engine::WebRequest::Get(url);
+    auto request = BoundedGet(url, ContentSettings::bounds.maxListBytes, ContentSettings::bounds.listTimeoutMs);
     co_await request->SendWebRequest();
     if (request->error().empty()) {
       AddPackagedList(ParserResVersionList(request->downloadHandler()->text()));

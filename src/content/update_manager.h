@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,6 +31,7 @@ namespace VOVudu::Update {
 
 class UpdatePanel;
 class AlertPanel;
+class AssetBundleRecompress;
 class PatchSOUpdateManager;
 
 class UpdateManager : public engine::Component {
@@ -84,6 +86,7 @@ class UpdateManager : public engine::Component {
   // Lower-case hexadecimal MD5 and byte count of a file; "" and -1 when it is missing.
   static std::string GetMd5(const std::string& filePath, int64_t& size);
   static std::string GetMd5(std::string_view bytes);
+  static std::string GetMd5(std::istream& stream);  // the rest of the stream
   static std::string UserMd5(std::string_view str1);
   // The file's MD5 equals data.Md5 and its decimal size equals data.Size, both as exact text.
   static bool CheckDataValid(const AssetUpdateInfo& data, const std::string& saveFilePath);
@@ -94,6 +97,19 @@ class UpdateManager : public engine::Component {
   static bool CompareVersion(std::string_view versionStr1, std::string_view versionStr2) {
     return VOVudu::Update::CompareVersion(versionStr1, versionStr2);
   }
+
+  // A GET within the start-up road's bounds: at most maxBytes of answer within timeoutMs, and
+  // the low-speed floor.
+  static std::shared_ptr<engine::WebRequest> BoundedGet(std::string url, uint64_t maxBytes, int64_t timeoutMs);
+  // The server's asset list in an answer; none (with the reason) when the answer cannot be that
+  // list: not read whole, or naming no file at all (the list names at least the version record).
+  static std::optional<AssetInfoTable> ReadServerList(std::string_view text, std::string& why);
+  // Delay before a silent retry of the attempt (at least a frame, growing with each failure);
+  // the patcher's retries use it as well.
+  static double RetryDelay(int attempt);
+  // Whether the disk has no room for size more bytes at path (tried by reserving them, then
+  // released): a write that failed for that reason is no network fault.
+  static bool NoRoomFor(const std::string& path, int64_t size);
 
   // Adds each entry of a packaged asset list to AssetMd5Info unless its path is there already.
   static void AddPackagedList(const AssetInfoTable& list);
@@ -163,6 +179,8 @@ class UpdateManager : public engine::Component {
   struct Comparison {
     std::vector<AssetUpdateInfo> updates;
     int64_t totalSize = 0;
+    // Candidates whose server entry is malformed (they cannot be fetched).
+    int malformed = 0;
   };
   static Comparison CompareAssetLists(const std::vector<std::string>& candidates, const AssetInfoTable& local,
                                       const AssetInfoTable& server);
@@ -206,6 +224,12 @@ class UpdateManager : public engine::Component {
   UpdateEvent UpdateProgress;
   bool isCanUpdateView = true;
   PatchSOUpdateManager* patchUpdateManager = nullptr;
+  // The recompressor while its start-up pass runs (its progress is shown on the view), and the
+  // name of the tag file that marks a finished pass.
+  std::shared_ptr<AssetBundleRecompress> recompressHandler;
+  std::string recompressSuccessTagFile = "RecompressTag.txt";
+  // The status line while the recompressor runs.
+  static std::string RecompressStatusText(int progress, int curCount, int maxCount);
 
   // Run state, readable for the loading view, Lua and tests.
   int64_t updateCountSize() const { return _updateCountSize; }
@@ -219,6 +243,8 @@ class UpdateManager : public engine::Component {
   const AssetInfoTable& serverAssetInfo() const { return _serverAssetInfoDic; }
   size_t runningDownloads() const { return running_; }
   size_t queuedErrorReports() const { return errorQueue.size(); }
+  // Failure reports being sent (each ends within the request time-out).
+  int reportsInFlight() const { return reportsInFlight_; }
 
  private:
   engine::Routine GetLocalAssetInfo(std::function<void()> callback);
@@ -226,6 +252,11 @@ class UpdateManager : public engine::Component {
   engine::Routine RequestServerVersion();
   engine::Routine ParserLocalAssetInfo();
   engine::Routine ParserAssetInfo();
+  // The plan's local list (persistent, else packaged, else empty); localListRead_ tells whether
+  // it was read.
+  engine::Routine ReadLocalList();
+  void AddPaths(std::vector<std::string> paths);
+  void AddPresentPaths(std::vector<std::string> paths);
   engine::Routine UpdateNewRes();
   engine::Routine StartDownloadLater(AssetUpdateInfo assetData, double delay);
   engine::Routine postError(std::string url, engine::WebForm postForm);
@@ -242,8 +273,12 @@ class UpdateManager : public engine::Component {
   void StartNext();
   // A request line for the logs: the URL, " : " and the error text.
   static void LogRequestLine(const std::string& line, bool asInfo);
-  // Delay before a silent retry of the attempt (at least a frame, growing with each failure).
-  static double RetryDelay(int attempt);
+  // A failed list request of the plan: true while a silent retry is due (the caller waits
+  // RetryDelay and asks again); after five, the retry rule's question "获取资源列表出错，是否重新请求？"
+  // is shown, whose retry restarts the plan, and the result is false.
+  bool TakeSilentListRetry(std::function<void()> restart);
+  // The disk-space question for downloads that failed for want of room; "重试" starts them again.
+  void AskForRoom(AssetUpdateInfo assetData);
 
   std::shared_ptr<UpdatePanel> updatePanel_;
   bool isAnimtaionTip = false;
@@ -278,6 +313,12 @@ class UpdateManager : public engine::Component {
   size_t running_ = 0;
   int runId_ = 0;
   bool updateByGameDone_ = false;
+  // The plan read a local table for this run (WriteLocalAssetInfo writes nothing without one).
+  bool hasLocalTable_ = false;
+  bool localListRead_ = false;
+  int reportsInFlight_ = 0;
+  // Downloads waiting for the player to make room on the disk.
+  std::vector<AssetUpdateInfo> waitingForRoom_;
 };
 
 }  // namespace VOVudu::Update

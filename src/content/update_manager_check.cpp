@@ -74,7 +74,7 @@ engine::Routine UpdateManager::ReadLocalVersion() {
     _localVersionInfo = VersionInfo::BuiltIn();
   }
   if (!url.empty()) {
-    auto request = engine::WebRequest::Get(url);
+    auto request = BoundedGet(url, ContentSettings::bounds.maxVersionRecordBytes, ContentSettings::bounds.requestTimeoutMs);
     co_await request->SendWebRequest();
     if (!request->error().empty()) {
       engine::Log::Error(url + " : " + request->error());
@@ -90,7 +90,7 @@ engine::Routine UpdateManager::ReadLocalVersion() {
 
 engine::Routine UpdateManager::RequestServerVersion() {
   const std::string url = GetAssetServerPath(std::string(VersionInfoFileName) + "?" + LocalTimeStamp());
-  auto request = engine::WebRequest::Get(url);
+  auto request = BoundedGet(url, ContentSettings::bounds.maxVersionRecordBytes, ContentSettings::bounds.requestTimeoutMs);
   co_await request->SendWebRequest();
   std::optional<VersionInfo> info;
   std::string error = request->error();
@@ -159,8 +159,9 @@ void UpdateManager::CheckUpdateRes() {
   if (auto* f = PlatformSdkManager::getInstance()) f->GameLogRecord("1", "检查更新中");
   bool need = false;
   if (GameSetting::isUpdate) {
+    // Equal is what the comparison calls equal (1.0.0.01 and 1.0.0.1 are), not equal text.
     need = CompareVersion(local, server);
-    if (!need && local == server) need = CheckIsNeedUpdateBySameVersion();
+    if (!need) need = CheckIsNeedUpdateBySameVersion();
   }
   if (need) {
     _isDispose = false;
@@ -183,48 +184,56 @@ void UpdateManager::CheckUpdateRes() {
 }
 
 engine::Routine UpdateManager::ParserLocalAssetInfo() {
-  for (int attempt = 0;; ++attempt) {
-    ShowLoadTip("正在解析本地资源列表…大侠请稍等片刻喔~~");
-    std::string content;
-    if (ContentSettings::isDefaultCombineClientType) {
-      const std::string url = GetLocalAssetInfoPath();
-      auto request = engine::WebRequest::Get(url);
-      co_await request->SendWebRequest();
-      if (request->error().empty()) {
-        content = request->downloadHandler()->text();
-        _localAssetInfoDic = ParserResVersionList(content);
-      } else {
-        engine::Log::Error(url + " : " + request->error());
-      }
+  const auto& bounds = ContentSettings::bounds;
+  ShowLoadTip("正在解析本地资源列表…大侠请稍等片刻喔~~");
+  std::string content;
+  if (ContentSettings::isDefaultCombineClientType) {
+    const std::string url = GetLocalAssetInfoPath();
+    auto request = BoundedGet(url, bounds.maxListBytes, bounds.listTimeoutMs);
+    co_await request->SendWebRequest();
+    if (request->error().empty()) {
+      content = request->downloadHandler()->text();
+      _localAssetInfoDic = ParserResVersionList(content);
     } else {
-      _localAssetInfoDic.Clear();
-      content = "[]";
+      engine::Log::Error(url + " : " + request->error());
     }
-    const std::string localList = GetAssetLocalPath(AssetInfoFileName);
-    std::error_code ec;
-    fs::remove(localList, ec);
-    FileUtils::WriteFile(localList, content);
-    co_await engine::NextFrame{};
+  } else {
+    _localAssetInfoDic.Clear();
+    content = "[]";
+  }
+  // A local list already there names what earlier runs wrote into the folder: the packaged list
+  // (which names less) never replaces it. The write replaces the file in one step.
+  const std::string localList = GetAssetLocalPath(AssetInfoFileName);
+  if (!FileExists(localList)) FileUtils::WriteFile(localList, content);
+  co_await engine::NextFrame{};
 
-    ShowLoadTip("正在解析服务器资源列表…大侠请稍等片刻喔~~");
+  ShowLoadTip("正在解析服务器资源列表…大侠请稍等片刻喔~~");
+  for (;;) {
     const std::string url = GetAssetServerPath(std::string(AssetInfoFileName) + "?" +
                                                (_serverVersionInfo ? _serverVersionInfo->VersionCode : ""));
-    auto request = engine::WebRequest::Get(url);
+    auto request = BoundedGet(url, bounds.maxListBytes, bounds.listTimeoutMs);
     co_await request->SendWebRequest();
-    bool ok = false;
-    if (Failed(*request)) {
-      engine::Log::Error(url + " : " + request->error());
-    } else {
-      const std::string text = request->downloadHandler()->text();
-      _localAssetInfoDic = ParserResVersionList(text);
-      const std::string copy = GetAssetLocalPath(ServerAssetInfoFileName);
-      fs::remove(copy, ec);
-      ok = FileUtils::WriteFile(copy, text);
-      if (!ok) engine::Log::Error("cannot write " + copy);
+    std::string why = request->error();
+    std::optional<AssetInfoTable> list;
+    std::string text;
+    if (!Failed(*request)) {
+      text = request->downloadHandler()->text();
+      list = ReadServerList(text, why);
     }
-    if (ok) break;
-    // Repeated without limit, but never faster than the back-off allows.
-    co_await engine::RealSeconds{RetryDelay(attempt)};
+    if (list) {
+      const std::string copy = GetAssetLocalPath(ServerAssetInfoFileName);
+      if (FileUtils::WriteFile(copy, text)) {
+        reconnectCount = 0;
+        _localAssetInfoDic = std::move(*list);
+        break;
+      }
+      why = "cannot write " + copy;
+    }
+    engine::Log::Error(url + " : " + why);
+    // An unreadable or unreachable list is asked again like the plan's list: silent retries, then
+    // the question; its retry runs the repair again.
+    if (!TakeSilentListRetry([this] { StartCoroutine(ParserLocalAssetInfo()); })) co_return;
+    co_await engine::RealSeconds{RetryDelay(reconnectCount - 1)};
   }
   Fire(UpdateComplete);
 }

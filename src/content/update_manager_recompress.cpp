@@ -30,7 +30,7 @@ void ShowQuitAlert(const std::string& text) {
 engine::Routine UpdateManagerRecompress::StartRecompressAssetBundles(UpdateManager& updater,
                                                                     std::function<void()> readLocalVersion) {
   const std::string persistentRoot = updater.GetBasePath(UpdateManager::AssetSource::Cache);
-  const std::string tag = persistentRoot + RecompressTagFileName;
+  const std::string tag = persistentRoot + updater.recompressSuccessTagFile;
   std::error_code ec;
   if (fs::exists(tag, ec)) {
     co_await engine::NextFrame{};
@@ -43,8 +43,12 @@ engine::Routine UpdateManagerRecompress::StartRecompressAssetBundles(UpdateManag
     ~Running() { s_running = false; }
   } running;
   auto recompress = std::make_shared<AssetBundleRecompress>(5, 5, false);
+  // The view shows the pass's progress while the updater holds it.
+  auto handle = engine::HandleOf(&updater);
+  updater.recompressHandler = recompress;
   co_await recompress->StartRecompressAssetBundlesByDic(&UpdateManager::AssetMd5Info(), ContentSettings::PackageBundleRoot(),
                                                         persistentRoot, ContentSettings::EncryptOffset);
+  if (auto* u = handle.get()) u->recompressHandler.reset();
   if (recompress->isHaveError) {
     std::string text = RecompressFailedTip;
     text.replace(text.find("{0}"), 3, recompress->errorMsg);

@@ -2,12 +2,15 @@
 // record last, ten attempts a file, the local list kept current, the end of the run; and what the
 // component does every frame for the whole game: the progress on the loading view, the update
 // failure reports and the back key.
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
 
 #include "content/alert_panel.h"
+#include "content/asset_bundle_recompress.h"
 #include "content/asset_list_writer.h"
+#include "content/content_settings.h"
 #include "content/file_utils.h"
 #include "content/update_manager.h"
 #include "content/update_panel.h"
@@ -16,6 +19,7 @@
 #include "core/game_url.h"
 #include "core/utility.h"
 #include "engine/application.h"
+#include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -42,6 +46,11 @@ std::string UpdateManager::DownloadStatusText(int64_t finished, int64_t total) {
   const double p = total > 0 ? static_cast<double>(finished) / static_cast<double>(total) * 100.0 : 0.0;
   const double T = total <= 1048576 ? static_cast<double>(total) / 2048.0 : static_cast<double>(total - 1048576) / 2048.0;
   return "正在为您下载高清资源..." + std::to_string(static_cast<int>(p)) + "% (" + Whole(p * T / 100.0) + "K/" + Whole(T) + "K)";
+}
+
+std::string UpdateManager::RecompressStatusText(int progress, int curCount, int maxCount) {
+  return "正在为您解压高清资源,该过程不消耗流量..." + std::to_string(progress) + "% (" + std::to_string(curCount) + "/" +
+         std::to_string(maxCount) + ")";
 }
 
 std::string UpdateManager::DownloadUrl(const AssetUpdateInfo& assetData, int attempt) const {
@@ -102,9 +111,17 @@ void UpdateManager::NewDownloadAssetBundle(const AssetUpdateInfo& assetData) {
   ++running_;
 
   auto live = [this, run] { return run == runId_ && !_isDispose; };
-  auto retry = [this, assetData, share, temp] {
+  auto retry = [this, assetData, share, temp, size] {
     std::error_code ec;
     fs::remove(temp, ec);  // a failed attempt leaves nothing behind
+    // A file that cannot be written for want of room fails every attempt alike: the player is
+    // asked to make room instead, and the attempt is not counted.
+    if (NoRoomFor(temp + ".room", size)) {
+      _downloadFinishSize -= *share;
+      ++running_;  // held while the question is open, so the run cannot look finished
+      AskForRoom(assetData);
+      return;
+    }
     const int count = ++dic[assetData.Path];
     if (count < 10) {
       _downloadFinishSize -= *share;
@@ -164,7 +181,28 @@ void UpdateManager::NewDownloadAssetBundle(const AssetUpdateInfo& assetData) {
         _downloadFinishSize += done - *share;
         *share = done;
         RaiseProgress();
-      });
+      },
+      // The answer may not pass the file's listed size; a trickle below the floor ends the attempt.
+      ContentSettings::Limits(static_cast<uint64_t>(std::max<int64_t>(size, 1)),
+                              ContentSettings::bounds.fileTimeoutMs));
+}
+
+void UpdateManager::AskForRoom(AssetUpdateInfo assetData) {
+  waitingForRoom_.push_back(std::move(assetData));
+  if (waitingForRoom_.size() > 1) return;  // the question is open already
+  const int run = runId_;
+  ShowAlert(
+      "磁盘空间不足，请清理一些磁盘空间后重试。", "重试", "退出",
+      [this, run] {
+        if (run != runId_) return;
+        auto again = std::move(waitingForRoom_);
+        waitingForRoom_.clear();
+        for (auto& entry : again) {
+          --running_;
+          if (!_isDispose) NewDownloadAssetBundle(entry);
+        }
+      },
+      [] { engine::Application::Quit(0); });
 }
 
 void UpdateManager::OnDownloadFinished(const AssetUpdateInfo& assetData, int64_t share) {
@@ -208,7 +246,9 @@ void UpdateManager::ChangeLocalAssetInfo(const AssetUpdateInfo& data) {
 
 // The list goes to the writer thread as text; the frame goes on while it is written.
 void UpdateManager::WriteLocalAssetInfo() {
-  if (_isDispose) return;
+  // Without a table of this run (the run ended, or none began) there is nothing to write: an
+  // empty list would make the folder's files unknown.
+  if (_isDispose || !hasLocalTable_) return;
   const std::string path = GetAssetLocalPath(AssetInfoFileName);
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
@@ -239,8 +279,10 @@ void UpdateManager::RemoveUpdater() {
   _updateResCount = 0;
   _downloadFinishResNumber = 0;
   _localAssetInfoDic.Clear();
+  hasLocalTable_ = false;
   _updateResList.clear();
   _serverAssetInfoDic.Clear();
+  waitingForRoom_.clear();
   ++runId_;
   running_ = 0;
 }
@@ -277,7 +319,12 @@ engine::WebForm UpdateManager::ErrorReportForm(const std::string& text, int64_t 
 
 engine::Routine UpdateManager::postError(std::string url, engine::WebForm postForm) {
   auto request = engine::WebRequest::Post(url, postForm);
+  // The answer is not read; a report that hangs must not keep its transfer for good.
+  request->limits = ContentSettings::Limits(ContentSettings::bounds.maxReportAnswerBytes,
+                                            ContentSettings::bounds.requestTimeoutMs);
+  ++reportsInFlight_;
   co_await request->SendWebRequest();
+  --reportsInFlight_;
   request->Dispose();
 }
 
@@ -304,7 +351,13 @@ void UpdateManager::sdkQuit() {
 void UpdateManager::Update() {
   if (isCanUpdateView && updatePanel_) {
     updatePanel_->SetTipsAnimationOnZip(isAnimtaionTip, zipDecompressProcess);
-    if (_updateResCount > 0) {
+    if (recompressHandler) {
+      updatePanel_->setProgress(recompressHandler->progress);
+      updatePanel_->InitView(true,
+                             RecompressStatusText(recompressHandler->progress, recompressHandler->curCount,
+                                                  recompressHandler->maxCount),
+                             engine::Time::deltaTime());
+    } else if (_updateResCount > 0) {
       const double p = _updateCountSize > 0
                            ? static_cast<double>(_downloadFinishSize) / static_cast<double>(_updateCountSize) * 100.0
                            : 0.0;
@@ -321,7 +374,9 @@ void UpdateManager::Update() {
     if (!url.empty()) StartCoroutine(postError(url, ErrorReportForm(text, static_cast<int64_t>(std::time(nullptr)))));
     lastSendErrorTime = now;
   }
-  if (engine::Application::platform() == engine::RuntimePlatform::Android && engine::Input::GetKeyDown(engine::KeyCode::Escape))
+  // Once the loading view is gone, the back key is Lua's (the quit question needs the view).
+  if (engine::Application::platform() == engine::RuntimePlatform::Android &&
+      engine::Input::GetKeyDown(engine::KeyCode::Escape) && engine::GameObject::Find("UpdatePanel"))
     sdkQuit();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/time.h"
 
 namespace VOVudu::Update {
 
@@ -43,7 +44,8 @@ void UpdateManager::UpdateLoadViewToShowAppProcess(float value, int64_t size) {
   const std::string text = "正在为您下载APP资源..." + std::to_string(percent) + "% (" +
                            std::to_string(static_cast<int64_t>(std::llround(total * value / 100.0))) + "K/" +
                            std::to_string(static_cast<int64_t>(std::llround(total))) + "K)";
-  updatePanel_->InitView(true, text, 0);
+  // The frame time keeps the hints turning during the patch download.
+  updatePanel_->InitView(true, text, engine::Time::deltaTime());
 }
 
 void UpdateManager::UpdateFail() {

@@ -11,6 +11,21 @@ namespace VOVudu::Update {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The code of a failed request: its HTTP status, except that a transfer that failed after a
+// success status (cut short, or not written to its file) never reads as a success, and a file that
+// could not even be opened is the queue's own failure.
+int64_t FailureCode(const engine::WebRequest& request) {
+  const long code = request.responseCode();
+  if (code >= 200 && code < 300) return WebRequestManager::UNKWONERRORCODE;
+  if (code == 0 && request.result() == engine::WebRequest::Result::DataProcessingError)
+    return WebRequestManager::UNKWONERRORCODE;
+  return code;
+}
+
+}  // namespace
+
 void WebRequestLoader::Abort() {
   if (webRequest) {
     webRequest->Abort();
@@ -29,6 +44,7 @@ void WebRequestLoader::Dispose() {
 engine::Routine WebRequestLoader::Run(WebRequestManager* manager, std::shared_ptr<WebRequestLoader> self) {
   _lastLoadTime = engine::Time::realtimeSinceStartup();
   webRequest = form ? engine::WebRequest::Post(url, *form) : engine::WebRequest::Get(url);
+  webRequest->limits = limits;
   if (!savePath.empty()) {
     std::error_code ec;
     fs::remove(savePath, ec);
@@ -42,7 +58,7 @@ engine::Routine WebRequestLoader::Run(WebRequestManager* manager, std::shared_pt
   // Released meanwhile: the stall check or an abort has already answered.
   if (webRequest != request) co_return;
   if (request->isNetworkError() || request->isHttpError()) {
-    const int64_t code = request->responseCode();
+    const int64_t code = FailureCode(*request);
     engine::Log::Info("下载资源（" + url + "）失败:  " + request->error() + ", responseCode : " + std::to_string(code));
     manager->RemoveWebRequest(self);
     Dispose();
@@ -112,8 +128,10 @@ void WebRequestManager::WebRequestDownload(const std::string& url, const std::st
                                            WebRequestLoader::SuccessCallback successCallback,
                                            WebRequestLoader::ErrorCallback errorCb,
                                            WebRequestLoader::TimeOutCallback timeOutCallback,
-                                           WebRequestLoader::ProgressCallback progressCallback) {
+                                           WebRequestLoader::ProgressCallback progressCallback,
+                                           engine::WebRequest::Limits limits) {
   auto loader = std::make_shared<WebRequestLoader>();
+  loader->limits = limits;
   loader->url = url;
   loader->savePath = savePath;
   loader->form = std::move(form);

@@ -30,6 +30,8 @@ class WebRequestLoader {
   std::string url;
   std::string savePath;
   std::optional<engine::WebForm> form;
+  // The engine request's bounds (time, size, low speed); none unless the caller gives them.
+  engine::WebRequest::Limits limits;
   std::shared_ptr<engine::WebRequest> webRequest;
   float progress = 0;
   uint64_t downloadSize = 0;
@@ -74,13 +76,14 @@ class WebRequestManager : public engine::Component {
   void WebRequestDownload(const std::string& url, const std::string& savePath, std::optional<engine::WebForm> form,
                           WebRequestLoader::SuccessCallback successCallback, WebRequestLoader::ErrorCallback errorCb,
                           WebRequestLoader::TimeOutCallback timeOutCallback,
-                          WebRequestLoader::ProgressCallback progressCallback);
+                          WebRequestLoader::ProgressCallback progressCallback,
+                          engine::WebRequest::Limits limits = {});
   void WebRequestDownload(const std::string& url, const std::string& savePath,
                           WebRequestLoader::SuccessCallback successCallback, WebRequestLoader::ErrorCallback errorCb,
                           WebRequestLoader::TimeOutCallback timeOutCallback,
-                          WebRequestLoader::ProgressCallback progressCallback) {
+                          WebRequestLoader::ProgressCallback progressCallback, engine::WebRequest::Limits limits = {}) {
     WebRequestDownload(url, savePath, std::nullopt, std::move(successCallback), std::move(errorCb),
-                       std::move(timeOutCallback), std::move(progressCallback));
+                       std::move(timeOutCallback), std::move(progressCallback), limits);
   }
   // Downloads into savePath + "_Temp" and answers one text: the HTTP code ("200" once the file is
   // moved over savePath), "16" when there is no file to move or the move fails, the error's code,

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <span>
+#include <stdexcept>
 
 #include "content/file_utils.h"
 #include "engine/game_object.h"
@@ -52,12 +53,15 @@ engine::Routine WwwDownLoadManager::Download(std::string strFileName, std::strin
   if (error.empty()) {
     try {
       const std::string& bytes = request->downloadHandler()->data();
-      Assets::Plugins::Code::FileUtils::WriteFile(
-          strFileName, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+      if (!Assets::Plugins::Code::FileUtils::WriteFile(
+              strFileName, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))) {
+        // The writer has logged why; an unwritten file is never a success.
+        throw std::runtime_error("Cannot write " + strFileName);
+      }
     } catch (const std::exception& e) {
       error = e.what();
       std::error_code ec;
-      fs::remove(strFileName, ec);
+      if (fs::is_regular_file(strFileName, ec)) fs::remove(strFileName, ec);
       engine::Log::Error(error);
     }
   }

@@ -31,6 +31,7 @@ struct WebTransfer {
   bool http = false;
   std::vector<std::pair<std::string, std::string>> headers;
   int timeout = 0;
+  WebRequest::Limits limits;
   DownloadHandler::Kind kind = DownloadHandler::Kind::Buffer;
   std::string filePath;
   bool removeFileOnAbort = false;
@@ -49,8 +50,10 @@ struct WebTransfer {
   std::string buffer;
   std::map<std::string, std::string> responseHeaders;
   std::string statusLine;
+  bool headersEnded = false;  // the blank line after the last header block arrived
   std::FILE* file = nullptr;
   bool fileFailed = false;
+  bool tooLarge = false;  // the body passed limits.maxBytes (or announced it would)
   std::unique_ptr<Md5> md5;
   std::string md5Hex;
 
@@ -108,6 +111,10 @@ std::string Trim(std::string s) {
 // Transfer side: hands received bytes to the handler's sink. False stops the transfer.
 bool Deliver(WebTransfer& t, const char* data, size_t n) {
   if (t.abort.load()) return false;
+  if (t.limits.maxBytes > 0 && t.downloaded.load() + n > t.limits.maxBytes) {
+    t.tooLarge = true;
+    return false;
+  }
   t.downloaded.fetch_add(n);
   switch (t.kind) {
     case DownloadHandler::Kind::Buffer:
@@ -169,6 +176,10 @@ void EndTransfer(WebTransfer& t) {
   if (t.fileFailed && !t.abort.load()) {
     t.result = WebRequest::Result::DataProcessingError;
     t.error = "Cannot write file " + t.filePath;
+  }
+  if (t.tooLarge && !t.abort.load()) {
+    t.result = WebRequest::Result::DataProcessingError;
+    t.error = "Response too large";
   }
   CloseFileSink(t);
   if (t.fileFailed && !t.abort.load() && t.result == WebRequest::Result::Success) {
@@ -283,10 +294,15 @@ size_t CurlHeader(char* data, size_t size, size_t nmemb, void* user) {
   if (line.rfind("HTTP/", 0) == 0) {
     // A new status line (after a redirect or a 100 Continue) starts a new set of headers.
     t.statusLine = Trim(line);
+    t.headersEnded = false;
     t.responseHeaders.clear();
     t.contentLength.store(-1);
     auto sp = t.statusLine.find(' ');
     if (sp != std::string::npos) t.responseCode.store(std::strtol(t.statusLine.c_str() + sp + 1, nullptr, 10));
+    return n;
+  }
+  if (line == "\r\n" || line == "\n") {
+    t.headersEnded = true;
     return n;
   }
   auto colon = line.find(':');
@@ -297,6 +313,13 @@ size_t CurlHeader(char* data, size_t size, size_t nmemb, void* user) {
     char* end = nullptr;
     long long len = std::strtoll(value.c_str(), &end, 10);
     if (end && *end == '\0' && len >= 0) t.contentLength.store(len);
+    // A body announced beyond the bound is refused before any of it arrives (a short count ends
+    // the transfer).
+    if (t.limits.maxBytes > 0 && len >= 0 && static_cast<uint64_t>(len) > t.limits.maxBytes &&
+        t.responseCode.load() < 300) {
+      t.tooLarge = true;
+      return 0;
+    }
   }
   auto& slot = t.responseHeaders[name];
   slot = slot.empty() ? value : slot + ", " + value;
@@ -335,7 +358,13 @@ bool SetupEasy(WebTransfer& t) {
   curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, CurlProgress);
   curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
-  if (t.timeout > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(t.timeout) * 1000L);
+  int64_t timeoutMs = t.timeout > 0 ? static_cast<int64_t>(t.timeout) * 1000 : 0;
+  if (t.limits.timeoutMs > 0 && (timeoutMs == 0 || t.limits.timeoutMs < timeoutMs)) timeoutMs = t.limits.timeoutMs;
+  if (timeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
+  if (t.limits.lowSpeedBytes > 0 && t.limits.lowSpeedSeconds > 0) {
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(t.limits.lowSpeedBytes));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(t.limits.lowSpeedSeconds));
+  }
 
   if (t.method == "POST") {
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
@@ -360,9 +389,16 @@ bool SetupEasy(WebTransfer& t) {
 // The outcome of an http(s) transfer that curl has ended (finished: curl reported it done).
 void ClassifyHttp(WebTransfer& t, CURLcode code, bool finished, long status) {
   t.responseCode.store(status);
-  if (!finished) {
+  if (t.tooLarge) {
+    t.result = WebRequest::Result::DataProcessingError;
+    t.error = "Response too large";
+  } else if (!finished) {
     t.result = WebRequest::Result::ConnectionError;
     t.error = "Transfer ended unexpectedly";
+  } else if (code == CURLE_OK && !t.headersEnded) {
+    // curl accepts an answer that ends inside its headers; its body is unknown, so it is no answer.
+    t.result = WebRequest::Result::ConnectionError;
+    t.error = "Connection closed before the end of the response headers";
   } else if (code == CURLE_OK) {
     if (status >= 400) {
       t.result = WebRequest::Result::ProtocolError;
@@ -628,6 +664,7 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
   t->hasBody = hasBody_;
   t->headers = headers_;
   t->timeout = timeout;
+  t->limits = limits;
   t->owner = weak_from_this();
   if (handler_) {
     t->kind = handler_->kind();

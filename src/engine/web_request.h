@@ -159,6 +159,18 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   const std::shared_ptr<DownloadHandler>& downloadHandler() const { return handler_; }
   // Whole seconds for the whole transfer; 0 means no limit.
   int timeout = 0;
+  // Further bounds of an http(s) transfer, 0 meaning none: the whole transfer in milliseconds
+  // (fails with "Request timeout"); the body's size (a body that passes it, or announces a length
+  // beyond it, fails with "Response too large" at once, also for file:// and package addresses); a
+  // low-speed floor (fewer than lowSpeedBytes a second over lowSpeedSeconds fails with "Request
+  // timeout"). Set before sending.
+  struct Limits {
+    int64_t timeoutMs = 0;
+    uint64_t maxBytes = 0;
+    int64_t lowSpeedBytes = 0;
+    int lowSpeedSeconds = 0;
+  };
+  Limits limits;
 
   // Starts the transfer. Throws std::logic_error when sent twice or after Dispose.
   std::shared_ptr<WebRequestAsyncOperation> SendWebRequest();

@@ -7,6 +7,8 @@ void RegisterEngineClasses(LuaState& s) {
   RegisterColliderClass(s);
   RegisterNavMeshClass(s);
   RegisterApplicationClass(s);
+  RegisterWebRequestClasses(s);
+  RegisterRoutineClass(s);
 }
 
 }  // namespace lua

@@ -12,5 +12,7 @@ void RegisterGameObjectClasses(LuaState& s);
 void RegisterColliderClass(LuaState& s);
 void RegisterNavMeshClass(LuaState& s);
 void RegisterApplicationClass(LuaState& s);
+void RegisterWebRequestClasses(LuaState& s);
+void RegisterRoutineClass(LuaState& s);
 
 }  // namespace lua

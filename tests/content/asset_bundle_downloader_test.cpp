@@ -64,6 +64,20 @@ TEST_F(AssetBundleDownloaderThreaded, EmptyOrUnsizedBodyIsAReadDataError) {
   }
 }
 
+// Once the body is in, a move that fails still ends the download, with 16 and its reason.
+TEST_F(AssetBundleDownloaderThreaded, AFailedMoveEndsTheDownloadWith16) {
+  server.Put("a.ab", qrva::test::PatternBytes(10 * 1000));
+  dir.Write("folder.ab/inside", "x");
+  fs::path target = dir / "folder.ab";
+  AssetBundleDownloader d(server.Url("/files/a.ab"), target.string());
+  d.StartDownload();
+  ASSERT_TRUE(WaitDone(d));
+  EXPECT_EQ(d.StatusCode(), 16);
+  EXPECT_NE(d.ErrorMessage(), "");
+  EXPECT_EQ(qrva::test::TempDir::Read(target / "inside"), "x");
+  EXPECT_FALSE(fs::exists(target.string() + ".temp"));
+}
+
 TEST_F(AssetBundleDownloaderThreaded, HttpErrorGivesItsTransportStatus) {
   AssetBundleDownloader d(server.Url("/status/404"), (dir / "x.ab").string());
   d.StartDownload();

@@ -20,6 +20,7 @@
 #include "engine/package.h"
 #include "support/engine_test.h"
 #include "support/package_builder.h"
+#include "support/lua_harness.h"
 #include "support/temp_dir.h"
 
 using namespace VOVudu::Manager;
@@ -256,6 +257,53 @@ TEST_F(AssetBundleManagerThreaded, ShiftedPackagedBundlesLoadFromMemoryOrFromThe
   auto bundle = AssetBundleManager::LoadFileInternal("p.assetbundle", path, false);
   ASSERT_TRUE(bundle);
   EXPECT_TRUE(std::filesystem::exists(persistent + "p.assetbundle"));
+}
+
+// A packaged ".ab" bundle gets no plain copy, so only a verified load (from memory) finds it: each
+// of the three loads tells the two branches apart.
+TEST_F(AssetBundleManagerThreaded, VerifiedShiftedBundlesLoadFromMemoryUnverifiedOnesOnlyFromThePlainCopy) {
+  ContentSettings::EncryptOffset = 200;
+  std::string shifted = Bundle("p.ab", {{"t", "T"}});
+  for (auto& c : shifted) c = static_cast<char>(static_cast<uint8_t>(c) + 200);
+  qrva::test::PackageBuilder().Add("assets/AssetBundles/Android/p.ab", shifted).Write((dir / "app.zip").string());
+  engine::Application::SetDataPath((dir / "app.zip").string());
+  // A fresh world and manager between the loads (the world first: its frame hook calls the manager).
+  auto clean = [&] {
+    engine::Player::Reset();
+    AssetBundleManager::Reset();
+    engine::AssetBundle::UnloadAllAssetBundles(true);
+    engine::Application::SetPersistentDataPath((dir / "data").string());
+    engine::Application::SetDataPath((dir / "app.zip").string());
+  };
+  qrva::test::LuaHarness lua(true);
+  for (bool verify : {true, false}) {
+    ContentSettings::isVerify = verify;
+    const std::string expected = verify ? "T" : "<null>";
+
+    std::string async;
+    AssetBundleManager::LoadAssetAsync("p.ab", "t", AssetType::TextAsset,
+                                       [&](const std::shared_ptr<engine::Asset>& a) { async = Text(a); }, nullptr);
+    FramesUntil([&] { return !async.empty() || LoggedWith("LoadAssetBundle fail: p.ab") > 0; });
+    EXPECT_EQ(async.empty() ? "<null>" : async, expected) << verify;
+    clean();
+
+    EXPECT_EQ(Text(AssetBundleManager::LoadAsset("p.ab", "t", AssetType::TextAsset)), expected) << verify;
+    clean();
+
+    auto bundle = AssetBundleManager::LoadLuaAssetBundle("p.ab");
+    EXPECT_EQ(bundle != nullptr, verify);
+    if (bundle) bundle->Unload(true);
+    clean();
+
+    lua.Run(R"(req = VOVudu.Manager.AssetBundleManager.LoadFileAsyncInternal("p.ab", "AssetBundles/Android/p.ab", false))");
+    FramesUntil([&] { return lua.RunJoined("record(req.isDone)") == "true"; });
+    EXPECT_EQ(lua.RunJoined("record(req.isDone, req.assetBundle ~= nil)"), verify ? "true true" : "true false");
+    lua.Run("if req.assetBundle then req.assetBundle:Unload(true) end req = nil");
+    clean();
+
+    EXPECT_FALSE(std::filesystem::exists(persistent + "p.ab"));
+    logged.clear();
+  }
 }
 
 TEST_F(AssetBundleManagerThreaded, LuaBundle) {

@@ -104,6 +104,18 @@ TEST_F(AssetBundleRecompressThreaded, ABundleThatAlwaysFailsIsTriedMaxRetryPlusO
   EXPECT_FALSE(fs::exists(dir / "out/bad.ab"));
 }
 
+TEST_F(AssetBundleRecompressThreaded, AnOutputFolderThatCannotBeMadeEndsEachBundleAndTheJob) {
+  for (const char* n : {"a.ab", "sub/b.ab"}) dir.Write(std::string("in/") + n, Bundle(n));
+  dir.Write("out", "a file where the output folder would be");
+  AssetBundleRecompress r(2, 1, false);
+  ASSERT_TRUE(Run(r, {"a.ab", "sub/b.ab"}));
+  EXPECT_TRUE(r.isDone());
+  EXPECT_TRUE(r.isHaveError);
+  EXPECT_EQ(r.progress, 100);
+  EXPECT_EQ(r.curFinishQueue, 2);
+  EXPECT_EQ(r.errorMsg.rfind("FailedWrite" + (dir / "in").string(), 0), 0u) << r.errorMsg;
+}
+
 TEST_F(AssetBundleRecompressThreaded, OneOfThreeBundlesDoneIs33Percent) {
   for (const char* n : {"a.ab", "b.ab", "c.ab"}) dir.Write(std::string("in/") + n, Bundle(n));
   AssetBundleRecompress r(1, 0, false);
@@ -169,6 +181,29 @@ TEST_F(AssetBundleRecompressThreaded, LuaStartsAJobAndPollsIt) {
   ASSERT_TRUE(world.FramesUntil([&] { return lua.RunJoined("record(r.isDone)") == "true"; }));
   EXPECT_EQ(lua.RunJoined("record(r.progress, r.curCount, r.isHaveError, r.errorMsg == '')"), "100 2 false true");
   EXPECT_TRUE(IsRuntimeBundle(dir / "out/a.ab"));
+}
+
+TEST_F(AssetBundleRecompressThreaded, LuaReachesTheRoutinesTheListAndADirectRewrite) {
+  dir.Write("in/a.ab", Bundle("a.ab"));
+  dir.Write("in/b.ab", Bundle("b.ab"));
+  qrva::test::LuaHarness lua(true);
+  lua.Run("IN, OUT = '" + (dir / "in").string() + "/', '" + (dir / "out").string() + "/'");
+  EXPECT_EQ(lua.RunJoined(R"(
+    r = VOVudu.Update.AssetBundleRecompress.New(2, 1, false)
+    op = r:CreateRecompressAssetbundle(IN .. "b.ab", OUT .. "direct/b.ab", 2, 131072, 4)
+    r:StartRecompressAssetBundles({"a.ab"}, IN, OUT, 0)
+    local routines = r.curRoutineList
+    record(#routines, routines[1].isRunning)
+    r.waitRecompressAssetList = {"x.ab", "y.ab"}
+    record(#r.waitRecompressAssetList, r.waitRecompressAssetList[2])
+    r.waitRecompressAssetList = {}
+  )"),
+            "1 true 2 y.ab");
+  ASSERT_TRUE(world.FramesUntil([&] { return lua.RunJoined("record(r.isDone and op.isDone)") == "true"; }));
+  EXPECT_EQ(lua.RunJoined("record(op.success, op.outputPath == OUT .. 'direct/b.ab', r.curCount)"), "true true 1");
+  EXPECT_TRUE(IsRuntimeBundle(dir / "out/direct/b.ab"));
+  lua.Run("r:StopRoutines() r.curRoutineList = {}");
+  EXPECT_EQ(lua.RunJoined("record(#r.curRoutineList)"), "0");
 }
 
 }  // namespace

@@ -60,13 +60,21 @@ TEST(AssetUpdateInfo, FirstOfARepeatedPathWinsAndIsLogged) {
   EXPECT_EQ(log.Count(engine::LogType::Error, "md5文件有资源重复：a"), 1);
 }
 
-TEST(AssetUpdateInfo, RefusesANumericSizeKeepingWhatCameBefore) {
+TEST(AssetUpdateInfo, ANumericSizeOrMd5LeavesThatMemberEmptyAndTheEntriesAfterItAreRead) {
   LogCapture log;
-  auto t = ParseAssetList(R"([{"Path":"a","Size":"1","Md5":"x"},{"Path":"b","Size":2,"Md5":"y"},{"Path":"c","Size":"3","Md5":"z"}])");
-  EXPECT_EQ(t.size(), 1u);
-  EXPECT_TRUE(t.contains("a"));
-  EXPECT_FALSE(t.contains("b"));
-  EXPECT_EQ(log.Count(engine::LogType::Error, "Size"), 1);
+  std::string fault = "unset";
+  auto t = ParseAssetList(
+      R"([{"Path":"a","Size":"1","Md5":"x"},{"Path":"b","Size":2,"Md5":"y"},{"Path":"c","Size":"3","Md5":7},{"Path":"d","Size":"4","Md5":"w"}])",
+      true, false, &fault);
+  ASSERT_EQ(t.size(), 4u);
+  EXPECT_EQ(t.Find("b")->Size, "");  // no file can match it
+  EXPECT_EQ(t.Find("b")->Md5, "y");
+  EXPECT_EQ(t.Find("c")->Md5, "");
+  EXPECT_EQ(t.Find("d")->Size, "4");
+  EXPECT_EQ(log.Count(engine::LogType::Error, "not a string"), 2);
+  EXPECT_EQ(fault, "");  // the text itself was read whole
+  ParseAssetList("[{\"Size\":\"1\"}]", true, false, &fault);
+  EXPECT_NE(fault, "");
 }
 
 TEST(AssetUpdateInfo, TextsThatAreNotAListGiveAnEmptyOrPartialTable) {

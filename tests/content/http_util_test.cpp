@@ -70,6 +70,22 @@ TEST_F(HttpUtilThreaded, ExpectedMd5IsComparedAsExactText) {
   }
 }
 
+// A damaged download never replaces the good copy: the check comes before the move.
+TEST_F(HttpUtilThreaded, AMismatchLeavesTheOldFileAndNoNewOne) {
+  fs::path target = dir / "keep/hello.txt";
+  dir.Write("keep/hello.txt", "the good copy");
+  qrva::test::LogCapture log;
+  auto result = Download(server.Url("/files/hello.txt"), target, "00000000000000000000000000000000");
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(*result, 16);
+  EXPECT_EQ(qrva::test::TempDir::Read(target), "the good copy");
+  EXPECT_FALSE(fs::exists(target.string() + "_temp"));
+  EXPECT_TRUE(log.Contains("assetMd5 no same :" + target.string()));
+
+  EXPECT_EQ(Download(server.Url("/files/hello.txt"), target, kHelloMd5), std::optional<int32_t>(0));
+  EXPECT_EQ(qrva::test::TempDir::Read(target), "hello world");
+}
+
 TEST_F(HttpUtilThreaded, NotFoundGivesProtocolErrorAndLogs) {
   qrva::test::LogCapture log;
   auto result = Download(server.Url("/status/404"), dir / "missing.bin", "");

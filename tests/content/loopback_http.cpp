@@ -1,5 +1,11 @@
 #include "content/loopback_http.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <stdexcept>
 
@@ -44,6 +50,15 @@ LoopbackHttp::LoopbackHttp() {
                                return sink.write(body.data() + offset, n);
                              });
   });
+  server_.Get(R"(/dropped/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+    std::string body = Body(req.matches[1]);
+    res.set_content_provider(body.size(), "application/octet-stream",
+                             [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                               const size_t half = body.size() / 2;
+                               if (offset >= half) return false;  // closes the connection
+                               return sink.write(body.data() + offset, std::min(length, half - offset));
+                             });
+  });
   server_.Start();
 }
 
@@ -69,6 +84,59 @@ void LoopbackHttp::Release() {
     released_ = true;
   }
   released_cv_.notify_all();
+}
+
+RawHttpAnswer::RawHttpAnswer(std::string answer) : answer_(std::move(answer)) {
+  listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (listen_ < 0) throw std::runtime_error("raw answer server: socket failed");
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof(addr);
+  if (::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::listen(listen_, 16) != 0 ||
+      ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+    ::close(listen_);
+    throw std::runtime_error("raw answer server: cannot listen on 127.0.0.1");
+  }
+  port_ = ntohs(addr.sin_port);
+  thread_ = std::thread([this] { Serve(); });
+}
+
+RawHttpAnswer::~RawHttpAnswer() {
+  stop_ = true;
+  thread_.join();
+  ::close(listen_);
+}
+
+std::string RawHttpAnswer::Url(const std::string& path) const {
+  return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+void RawHttpAnswer::Serve() {
+  while (!stop_) {
+    pollfd p{listen_, POLLIN, 0};
+    if (::poll(&p, 1, 20) <= 0) continue;
+    int c = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (c < 0) continue;
+    // The request's head, read with a bound so that a silent client cannot hold the server.
+    std::string head;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (head.find("\r\n\r\n") == std::string::npos && std::chrono::steady_clock::now() < until && !stop_) {
+      pollfd q{c, POLLIN, 0};
+      if (::poll(&q, 1, 20) <= 0) continue;
+      char buf[4096];
+      ssize_t n = ::recv(c, buf, sizeof(buf), 0);
+      if (n <= 0) break;
+      head.append(buf, static_cast<size_t>(n));
+    }
+    for (size_t off = 0; off < answer_.size();) {
+      ssize_t n = ::send(c, answer_.data() + off, answer_.size() - off, MSG_NOSIGNAL);
+      if (n <= 0) break;
+      off += static_cast<size_t>(n);
+    }
+    ::shutdown(c, SHUT_RDWR);
+    ::close(c);
+  }
 }
 
 std::string PatternBytes(std::size_t size, unsigned seed) {

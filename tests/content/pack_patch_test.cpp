@@ -50,14 +50,22 @@ TEST_F(PackPatchTest, ArchivesAndThePatchVersionFileForTheServerFolder) {
 }
 
 TEST_F(PackPatchTest, NamesTheClientWouldRefuseAreRefusedHere) {
-  dir.Write("a b.zip", "x");
+  dir.Write("a\\b.zip", "x");
+  dir.Write("a,b.zip", "x");
   dir.Write("d.zip", "x");
   EXPECT_EQ(Pack("patchversion --patch-version ../p --data " + Q(dir / "d.zip") + " --abi " + Q(dir / "d.zip") + " -o " +
                  Q(dir / "o")),
             1);
-  EXPECT_EQ(Pack("patchversion --patch-version p2 --data " + Q(dir / "d.zip") + " --abi " + Q(dir / "a b.zip") + " -o " +
-                 Q(dir / "o")),
-            1);
+  for (const char* abi : {"a\\b.zip", "a,b.zip"})
+    EXPECT_EQ(Pack("patchversion --patch-version p2 --data " + Q(dir / "d.zip") + " --abi " + Q(dir / abi) + " -o " +
+                   Q(dir / "o")),
+              1)
+        << abi;
+  // A space is a name the client takes.
+  dir.Write("a b.zip", "x");
+  EXPECT_EQ(Pack("patchversion --patch-version \"p 2\" --data " + Q(dir / "d.zip") + " --abi " + Q(dir / "a b.zip") +
+                 " -o " + Q(dir / "o")),
+            0);
 }
 
 }  // namespace

@@ -250,7 +250,7 @@ TEST_F(PatchSoThreaded, AnArchiveNamedSoIsSavedAsNewtempAndStillUnpacked) {
 }
 
 TEST_F(PatchSoThreaded, NamesFromTheServerThatCouldLeaveTheFolderAreRefused) {
-  for (const std::string version : {"..", "../../x", "a/b", "p 2"}) {
+  for (const std::string version : {"..", "../../x", "a/b", "/abs", "a\\b"}) {
     ServePatch(version, {{"data.zip", Zip({{"Data/a", "a"}})}, {"so_x86.zip", Zip({{"libqrva.so.new", "lib"}})}});
     WritePersistent("newupdateso/unZipPatch/p1/libqrva.so.new", "running");
     Start();
@@ -259,8 +259,22 @@ TEST_F(PatchSoThreaded, NamesFromTheServerThatCouldLeaveTheFolderAreRefused) {
     EXPECT_EQ(ReadPersistent("newupdateso/unZipPatch/p1/libqrva.so.new"), "running") << version;
     for (const auto& t : Paths()) EXPECT_EQ(t.find(".zip"), std::string::npos) << t;
   }
-  EXPECT_FALSE(PatchSOUpdateManager::IsSafeServerName("so\\x86.zip"));
-  EXPECT_TRUE(PatchSOUpdateManager::IsSafeServerName("so_x86-64.v2.zip"));
+  const std::pair<std::string, bool> names[] = {
+      {"so\\x86.zip", false}, {"/etc/x.zip", false}, {"a/../../x.zip", false}, {"a//x.zip", false},
+      {std::string("a\0b", 3), false}, {"", false}, {"so_x86-64.v2.zip", true}, {"abi/x86/so.zip", true},
+      {"so x86.zip", true}};
+  for (const auto& [name, safe] : names) EXPECT_EQ(PatchSOUpdateManager::IsSafeServerName(name), safe) << name;
+}
+
+TEST_F(PatchSoThreaded, AVersionWithASpaceAndArchivesInFoldersArePatched) {
+  ServePatch("p 2", {{"pack/data.zip", Zip({{"Data/level0", "level"}})},
+                     {"abi/x86/lib_x86.so", Zip({{"libqrva.so.new", "x86 lib"}})}});
+  Start();
+  ASSERT_TRUE(RunUntil([&] { return Ended(); }));
+  EXPECT_TRUE(Restarted());
+  EXPECT_EQ(ReadPersistent("newupdateso/unZipPatch/p 2/libqrva.so.new"), "x86 lib");
+  EXPECT_EQ(ReadPersistent("newupdateso/unZipPatch/p 2/Data/level0"), "level");
+  EXPECT_EQ(ReadPersistent("newupdateso/patchsoversion.txt").substr(0, 4), "p 2|");
 }
 
 TEST_F(PatchSoThreaded, AfterAnUnpackErrorThePatchFolderGoesOnlyWhenSwitchingBackHeld) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "content/alert_panel.h"
 #include "content/asset_load_manager_plugins.h"
@@ -117,6 +118,32 @@ TEST_F(UpdateManagerRecompressThreaded, AFailedPassAsksToRestartAndItsButtonQuit
   ASSERT_EQ(shown[0].buttons.size(), 1u);
   EXPECT_TRUE(VOVudu::Update::AlertPanel::PressButton("确定"));
   EXPECT_TRUE(engine::Application::quitRequested());
+  VOVudu::Update::UpdatePanel::ClearTemplate();
+}
+
+TEST_F(UpdateManagerRecompressThreaded, WhileThePassRunsTheViewShowsItsProgress) {
+  qrva::test::StartupPackage package;
+  for (const char* name : {"ui/a.ab", "ui/b.ab", "ui/c.ab"}) package.Set(std::string("AssetBundles/Android/") + name, Bundle(name));
+  package.Install();
+  engine::Package::ClearShared();
+  updater->UpdateServerPath();
+  engine::RegisterUiTypes();
+  VOVudu::Update::UpdatePanel::ClearTemplate();
+  engine::GameObject::Create("Top");
+  updater->InitView(false, false, 0, "");
+  for (const char* name : {"ui/a.ab", "ui/b.ab", "ui/c.ab"}) UpdateManager::AssetMd5Info().Add(name, "1", "x");
+  std::set<std::string> shown;
+  auto handle = CoroutineCreator::Start(UpdateManagerRecompress::StartRecompressAssetBundles(*updater, nullptr));
+  EXPECT_NE(updater->recompressHandler, nullptr);
+  ASSERT_TRUE(world.FramesUntil([&] {
+    shown.insert(updater->view()->statusLabel()->text);
+    return !handle.IsRunning();
+  }));
+  EXPECT_TRUE(shown.contains("正在为您解压高清资源,该过程不消耗流量...0% (0/3)") ||
+              shown.contains("正在为您解压高清资源,该过程不消耗流量...33% (1/3)") ||
+              shown.contains("正在为您解压高清资源,该过程不消耗流量...66% (2/3)"));
+  EXPECT_EQ(updater->recompressHandler, nullptr);
+  EXPECT_EQ(UpdateManager::RecompressStatusText(66, 2, 3), "正在为您解压高清资源,该过程不消耗流量...66% (2/3)");
   VOVudu::Update::UpdatePanel::ClearTemplate();
 }
 

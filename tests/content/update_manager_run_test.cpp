@@ -271,7 +271,7 @@ TEST_F(UpdateRunThreaded, BackKeyAsksOnceAndReplacesTheFacadeHandler) {
   EXPECT_TRUE(engine::Application::quitRequested());
 }
 
-TEST_F(UpdateRunThreaded, MalformedServerEntriesAreSkipped) {
+TEST_F(UpdateRunThreaded, MalformedServerEntriesAreNotFetchedAndFailTheRun) {
   StandardContent();
   // The server list names a file with a size that is not a number.
   auto table = ParseAssetList(serverList);
@@ -282,6 +282,7 @@ TEST_F(UpdateRunThreaded, MalformedServerEntriesAreSkipped) {
   ASSERT_TRUE(RunUntil([&] { return completed; }));
   EXPECT_TRUE(Logged("not well-formed: ui/panel5.assetbundle"));
   EXPECT_EQ(cdn->CountRequests("ui/panel5.assetbundle"), 0u);
+  EXPECT_TRUE(updater->isError());
   EXPECT_EQ(ReadPersistent("ui/panel6.assetbundle"), files["ui/panel6.assetbundle"]);
 }
 

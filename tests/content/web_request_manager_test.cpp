@@ -9,6 +9,8 @@
 
 #include "content/loopback_http.h"
 #include "support/engine_test.h"
+#include "engine/time.h"
+#include "support/lua_harness.h"
 #include "support/temp_dir.h"
 
 using VOVudu::Update::WebRequestManager;
@@ -51,6 +53,83 @@ TEST_F(WebRequestManagerThreaded, LuaFormAnswersTheCodeAndMovesTheFile) {
   EXPECT_EQ(qrva::test::TempDir::Read(dir / "out/a.bin"), "abc");
   EXPECT_FALSE(std::filesystem::exists(dir / "out/a.bin_Temp"));
   EXPECT_TRUE(WebRequestManager::Instance()->requests().empty());
+}
+
+// A transfer that did not put the whole body into the file is a failure, whatever status came first.
+TEST_F(WebRequestManagerThreaded, LuaFormNeverAnswers200ForAnIncompleteTransfer) {
+  http.Put("big.bin", qrva::test::PatternBytes(300000));
+  qrva::test::RawHttpAnswer statusOnly("HTTP/1.1 200 OK\r\n");
+  qrva::test::RawHttpAnswer cutHeaders("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n");
+  dir.Write("blocked.bin_Temp/inside", "x");  // the temporary file cannot be opened
+  struct Row {
+    std::string url;
+    std::string save;
+  } rows[] = {
+      {statusOnly.Url("/a.bin"), (dir / "status.bin").string()},
+      {cutHeaders.Url("/a.bin"), (dir / "cut.bin").string()},
+      {http.Url("/dropped/big.bin"), (dir / "dropped.bin").string()},
+      {http.Url("/files/big.bin"), (dir / "blocked.bin").string()},
+  };
+  for (const auto& r : rows) {
+    std::string answer;
+    WebRequestManager::Instance()->LuaWebRequestDownload(r.url, r.save, nullptr,
+                                                         [&](const std::string& t) { answer = t; });
+    ASSERT_TRUE(RunUntil([&] { return !answer.empty(); })) << r.save;
+    EXPECT_EQ(answer, "16") << r.save;
+    EXPECT_FALSE(std::filesystem::exists(r.save)) << r.save;
+  }
+  EXPECT_TRUE(WebRequestManager::Instance()->requests().empty());
+}
+
+TEST_F(WebRequestManagerThreaded, ErrorCallbackComesATenthOfASecondAfterTheFailure) {
+  int64_t code = 0;
+  double failedAt = -1, calledAt = -1;
+  WebRequestManager::Instance()->WebRequestDownload(
+      http.Url("/status/500"), "", [](engine::WebRequest&) {}, [&](int64_t c) {
+        code = c;
+        calledAt = engine::Time::time();
+      },
+      nullptr, nullptr);
+  // The loader leaves the list when the failure is seen; the callback waits 0.1 s after that.
+  ASSERT_TRUE(RunUntil([&] {
+    if (failedAt < 0 && WebRequestManager::Instance()->requests().empty()) failedAt = engine::Time::time();
+    return calledAt >= 0;
+  }));
+  EXPECT_EQ(code, 500);
+  ASSERT_GE(failedAt, 0);
+  EXPECT_GE(calledAt - failedAt, 0.1 - 1e-6);
+  EXPECT_LT(calledAt - failedAt, 0.2);
+}
+
+TEST_F(WebRequestManagerThreaded, LuaFormAnswers14OnAStall) {
+  http.Put("slow.bin", std::string(64 << 10, 's'));
+  std::string answer;
+  const auto save = dir / "slow.bin";
+  WebRequestManager::Instance()->LuaWebRequestDownload(http.Url("/held/slow.bin"), save.string(), nullptr,
+                                                       [&](const std::string& t) { answer += t + ";"; });
+  // Long frames: 10 s of game time pass in a few dozen frames, well inside the server's hold.
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (answer.empty() && std::chrono::steady_clock::now() < until) engine::Player::Step(0.25);
+  http.Release();
+  Frames(20);
+  EXPECT_EQ(answer, "14;");
+  EXPECT_FALSE(std::filesystem::exists(save));
+}
+
+TEST_F(WebRequestManagerThreaded, LuaFace) {
+  http.Put("a.txt", "hello");
+  qrva::test::LuaHarness lua(true);
+  lua.Run("BASE = '" + http.Url("") + "'");
+  lua.Run(R"(
+    local M = VOVudu.Update.WebRequestManager.Instance
+    M:WebRequestDownload(BASE .. "/files/a.txt", "", nil,
+      function(req) TEXT = req.downloadHandler.text .. " " .. req.responseCode end, nil, nil, nil)
+    M:WebRequestDownload(BASE .. "/status/404", "",
+      function(req) TEXT = "wrong" end, function(code) ERR = tostring(code) end, nil, function(p) STEPS = (STEPS or 0) + 1 end)
+    M:RemoveWebRequest(nil)
+  )");
+  ASSERT_TRUE(RunUntil([&] { return lua.RunJoined("record(TEXT ~= nil and ERR ~= nil)") == "true"; }));
+  EXPECT_EQ(lua.RunJoined("record(TEXT, ERR, STEPS ~= nil)"), "hello 200 404 true");
 }
 
 TEST_F(WebRequestManagerThreaded, StallGivesOneTimeOutAndNoError) {

@@ -9,6 +9,8 @@
 #include "content/asset_update_info.h"
 #include "content/content_settings.h"
 #include "content/download_test_support.h"
+#include "content/string_encrypt.h"
+#include "content/update_manager.h"
 #include "engine/package.h"
 #include "support/log_capture.h"
 #include "support/package_builder.h"
@@ -226,6 +228,25 @@ TEST_F(WwwLoadFileThreaded, PackFileWithAByteOffsetGivesThePlainTextAndLeavesAPl
   EXPECT_EQ(*text, "plain 文本");
   EXPECT_EQ(qrva::test::TempDir::Read(VOVudu::Update::ContentSettings::PersistentRoot() + "config/hints.txt"),
             "plain 文本");
+}
+
+// With an asset-name key the packaged file is found under the scramble of its packaged MD5 only.
+TEST_F(WwwLoadFileThreaded, PackFileWithANameKeyIsReadUnderItsScrambledName) {
+  const std::string md5 = "0123456789abcdef0123456789abcdef";
+  const std::string key = "k3y9ab12";
+  auto scrambled = Assets::Plugins::Scripts::StringEncrypt::Encrypt(md5, key);
+  ASSERT_TRUE(scrambled);
+  MakePackage(*scrambled, "scrambled text", 0);
+  VOVudu::Update::UpdateManager::AssetMd5Info().Add({"config/names.txt", "14", md5});
+  VOVudu::Update::ContentSettings::assetNameKey = key;
+  std::optional<std::string> text;
+  qrva::test::LogCapture log;
+  world.service->LoadFile("config/names.txt", [&](const std::string& t) { text = t; }, true);
+  bool answered = world.FramesUntil([&] { return text.has_value() || log.Contains("config/names.txt : "); });
+  VOVudu::Update::ContentSettings::assetNameKey.clear();
+  VOVudu::Update::UpdateManager::AssetMd5Info().Clear();
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(text, std::optional<std::string>("scrambled text"));
 }
 
 TEST_F(WwwLoadFileThreaded, OnAnotherClientTypeTheAnswerIsEmptyOneFrameLater) {

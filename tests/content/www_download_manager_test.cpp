@@ -45,4 +45,15 @@ TEST_F(WwwDownLoadManagerThreaded, WritesTheBytesOrAnswersTheError) {
   http.Release();
 }
 
+TEST_F(WwwDownLoadManagerThreaded, AFailedWriteIsAnError) {
+  engine::GameObject::Create("MainScritp");
+  http.Put("a.txt", "hello");
+  dir.Write("folder.txt/inside", "x");  // a folder where the file should go
+  auto error = Fetch("/files/a.txt", (dir / "folder.txt").string());
+  ASSERT_TRUE(error);
+  EXPECT_NE(*error, "");
+  EXPECT_EQ(qrva::test::TempDir::Read(dir / "folder.txt/inside"), "x");
+  EXPECT_GE(CountLogged(engine::LogType::Error), 1);
+}
+
 }  // namespace

@@ -188,6 +188,64 @@ TEST_F(WebRequestThreaded, TimeOutEndsAStalledTransfer) {
   EXPECT_EQ(r->error(), "Request timeout");
 }
 
+TEST_F(WebRequestThreaded, LimitsEndAnswersPastTheirSizeTimeOrSpeed) {
+  const std::string body(4000, 'x');
+  server.Serve("/sized", body, "text/plain");
+  server.Get("/chunked", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/plain", [&](size_t offset, httplib::DataSink& sink) {
+      if (offset >= body.size()) {
+        sink.done();
+        return true;
+      }
+      return sink.write(body.data() + offset, 500);
+    });
+  });
+  server.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(100, "text/plain", [this](size_t offset, size_t, httplib::DataSink& sink) {
+      if (offset > 0 && server.WaitStopping(1s)) return false;
+      return sink.write("x", 1);
+    });
+  });
+  server.Get("/hold", [this](const httplib::Request&, httplib::Response& res) {
+    server.WaitStopping(10s);
+    res.set_content("late", "text/plain");
+  });
+  server.Start();
+  TempDir dir;
+  struct Row {
+    std::string path;
+    WebRequest::Limits limits;
+    bool toFile;
+    std::string error;  // "" for success
+  } rows[] = {
+      {"/sized", {0, 4000, 0, 0}, false, ""},
+      {"/sized", {0, 3999, 0, 0}, false, "Response too large"},  // the announced length is refused
+      {"/chunked", {0, 3999, 0, 0}, false, "Response too large"},
+      {"/chunked", {0, 3999, 0, 0}, true, "Response too large"},
+      {"/chunked", {0, 4000, 0, 0}, true, ""},
+      {"/trickle", {0, 0, 50, 1}, false, "Request timeout"},
+      {"/hold", {300, 0, 0, 0}, false, "Request timeout"},
+  };
+  for (const auto& row : rows) {
+    auto r = WebRequest::Get(server.Url(row.path));
+    const std::string file = (dir / "out.bin").string();
+    if (row.toFile) r->SetDownloadHandler(std::make_shared<engine::DownloadHandlerFile>(file));
+    r->limits = row.limits;
+    SendAndWait(r, 8s);
+    EXPECT_EQ(r->error(), row.error) << row.path << " " << row.limits.maxBytes;
+    if (!row.error.empty()) {
+      EXPECT_TRUE(r->isNetworkError()) << row.path;
+      if (row.toFile) EXPECT_LE(std::filesystem::file_size(file), row.limits.maxBytes);
+    }
+  }
+  // A local file is held to the same bound.
+  dir.Write("local.txt", body);
+  auto local = WebRequest::Get("file://" + (dir / "local.txt").string());
+  local->limits.maxBytes = 100;
+  SendAndWait(local);
+  EXPECT_EQ(local->error(), "Response too large");
+}
+
 TEST_F(WebRequestThreaded, AbortIsSeenAtOnceAndCallbacksWaitForTheFrame) {
   server.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
     server.WaitStopping(10s);

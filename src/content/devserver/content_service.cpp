@@ -35,6 +35,99 @@ std::string Collapse(std::string path) {
 
 }  // namespace
 
+struct FaultSwitch::State {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool stopping = false;
+  std::map<std::string, Fault> faults;
+
+  // Waits; true once the server stops.
+  bool Wait(double seconds) {
+    std::unique_lock lock(mutex);
+    return cv.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping; });
+  }
+};
+
+FaultSwitch::FaultSwitch() : state_(std::make_shared<State>()) {}
+
+void FaultSwitch::Set(const std::string& key, Fault fault) {
+  std::lock_guard lock(state_->mutex);
+  state_->faults[key] = fault;
+}
+
+void FaultSwitch::Clear() {
+  std::lock_guard lock(state_->mutex);
+  state_->faults.clear();
+}
+
+std::optional<Fault> FaultSwitch::Take(const std::string& key) {
+  std::lock_guard lock(state_->mutex);
+  auto it = state_->faults.find(key);
+  if (it == state_->faults.end() || it->second.times == 0) return std::nullopt;
+  if (it->second.times > 0) --it->second.times;
+  return it->second;
+}
+
+void FaultSwitch::Stopping() {
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->stopping = true;
+  }
+  state_->cv.notify_all();
+}
+
+int FaultSwitch::Answer(const Fault& fault, std::string bytes, const std::string& contentType, httplib::Response& res) {
+  using Kind = Fault::Kind;
+  auto state = state_;  // the providers may run after the service is gone
+  switch (fault.kind) {
+    case Kind::Status:
+      res.status = fault.status;
+      res.set_content("fault", "text/plain");
+      return fault.status;
+    case Kind::Stall:
+      state->Wait(fault.stallSeconds);
+      res.status = 503;
+      return 503;
+    case Kind::Drop:
+      res.set_content_provider(bytes.size(), contentType, [](size_t, size_t, httplib::DataSink&) { return false; });
+      return -1;
+    case Kind::DropMidBody: {
+      auto body = std::make_shared<std::string>(std::move(bytes));
+      res.set_content_provider(body->size(), contentType, [body](size_t offset, size_t, httplib::DataSink& sink) {
+        const size_t half = body->size() / 2;
+        if (offset >= half) return false;
+        return sink.write(body->data() + offset, half - offset);
+      });
+      return -1;
+    }
+    case Kind::Trickle: {
+      auto body = std::make_shared<std::string>(std::move(bytes));
+      const int ms = fault.trickleMs;
+      res.set_content_provider(body->size(), contentType, [body, state, ms](size_t offset, size_t, httplib::DataSink& sink) {
+        if (offset > 0 && state->Wait(ms / 1000.0)) return false;
+        return sink.write(body->data() + offset, 1);
+      });
+      return 200;
+    }
+    case Kind::Oversize: {
+      auto body = std::make_shared<std::string>(std::move(bytes));
+      const size_t total = body->size() + fault.extraBytes;
+      res.set_content_provider(total, contentType, [body, state](size_t offset, size_t length, httplib::DataSink& sink) {
+        if (state->Wait(0)) return false;
+        if (offset < body->size()) return sink.write(body->data() + offset, body->size() - offset);
+        static const std::string zeros(64u << 10, '\0');
+        return sink.write(zeros.data(), std::min(length, zeros.size()));
+      });
+      return 200;
+    }
+    case Kind::WrongBytes:
+      if (!bytes.empty()) bytes.back() = static_cast<char>(bytes.back() ^ 0x5a);
+      res.set_content(std::move(bytes), contentType);
+      return 200;
+  }
+  return 200;
+}
+
 ContentService::ContentService(std::string root, std::string prefix) : root_(std::move(root)), prefix_(std::move(prefix)) {
   if (!root_.empty() && root_.back() != '/') root_ += '/';
 }
@@ -53,17 +146,12 @@ void ContentService::Stopping() {
     stopping_ = true;
   }
   stopCv_.notify_all();
+  faults_.Stopping();
 }
 
-void ContentService::SetFault(const std::string& contentPath, Fault fault) {
-  std::lock_guard lock(mutex_);
-  faults_[contentPath] = fault;
-}
+void ContentService::SetFault(const std::string& contentPath, Fault fault) { faults_.Set(contentPath, fault); }
 
-void ContentService::ClearFaults() {
-  std::lock_guard lock(mutex_);
-  faults_.clear();
-}
+void ContentService::ClearFaults() { faults_.Clear(); }
 
 void ContentService::SetResponseDelay(int milliseconds) {
   std::lock_guard lock(mutex_);
@@ -125,20 +213,13 @@ std::string ContentService::Resolve(const std::string& urlPath) {
 
 void ContentService::Handle(const httplib::Request& req, httplib::Response& res) {
   const std::string path = Resolve(req.path);
-  Fault fault;
-  bool faulty = false;
+  const std::optional<Fault> fault = path.empty() ? std::nullopt : faults_.Take(path);
   int delay = 0;
   {
     std::lock_guard lock(mutex_);
     delay = delayMs_;
     ++inFlight_;
     maxInFlight_ = std::max(maxInFlight_, inFlight_);
-    auto it = faults_.find(path);
-    if (it != faults_.end() && it->second.times != 0) {
-      fault = it->second;
-      faulty = true;
-      if (it->second.times > 0) --it->second.times;
-    }
   }
   if (delay > 0) {
     std::unique_lock lock(mutex_);
@@ -148,24 +229,10 @@ void ContentService::Handle(const httplib::Request& req, httplib::Response& res)
   if (path.empty()) {
     status = 404;
     res.status = 404;
-  } else if (faulty && fault.kind == Fault::Kind::Status) {
-    status = fault.status;
-    res.status = fault.status;
-    res.set_content("fault", "text/plain");
-  } else if (faulty && fault.kind == Fault::Kind::Stall) {
-    std::unique_lock lock(mutex_);
-    stopCv_.wait_for(lock, std::chrono::duration<double>(fault.stallSeconds), [this] { return stopping_; });
-    status = 503;
-    res.status = 503;
-  } else if (faulty && fault.kind == Fault::Kind::Drop) {
-    status = -1;
-    const size_t size = static_cast<size_t>(fs::file_size(root_ + path));
-    res.set_content_provider(size, "application/octet-stream",
-                             [](size_t, size_t, httplib::DataSink&) { return false; });
+  } else if (fault) {
+    status = faults_.Answer(*fault, ReadAll(root_ + path), "application/octet-stream", res);
   } else {
-    std::string bytes = ReadAll(root_ + path);
-    if (faulty && fault.kind == Fault::Kind::WrongBytes && !bytes.empty()) bytes.back() = static_cast<char>(bytes.back() ^ 0x5a);
-    res.set_content(std::move(bytes), "application/octet-stream");
+    res.set_content(ReadAll(root_ + path), "application/octet-stream");
   }
   std::lock_guard lock(mutex_);
   --inFlight_;

@@ -2,13 +2,16 @@
 // qrva-pack writes them) under a URL prefix with the content addressing: path + "_" + MD5 +
 // "?" + attempt for content files, path + "?" + anything for the version record and the asset
 // list, path + "_" + MD5 or version code for pack lists. It records every request it answers and
-// can be told to fail a path: a status code, wrong bytes, a stall or a dropped connection.
+// can be told to fail a path with any Fault.
 // Handlers run on the listener's threads; the switches and records are behind one lock.
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,17 +19,44 @@
 
 namespace devserver {
 
+// A fault an answer can be given in place of the normal one.
+struct Fault {
+  // Status: that status code. WrongBytes: the last byte changed. Stall: hold the answer (nothing
+  // is sent) for stallSeconds, then 503. Drop: the status line and headers, then the connection
+  // closes. DropMidBody: half the body, then the connection closes. Trickle: the whole body, one
+  // byte every trickleMs. Oversize: the body followed by extraBytes more (the length says so).
+  enum class Kind { Status, WrongBytes, Stall, Drop, DropMidBody, Trickle, Oversize };
+  Kind kind = Kind::Status;
+  int status = 404;
+  // Requests that fail before the path is served normally again; -1 for every request.
+  int times = -1;
+  // How long a stall holds the answer back (it also ends when the server stops).
+  double stallSeconds = 30;
+  int trickleMs = 5000;
+  uint64_t extraBytes = 64u << 20;
+};
+
+// The faults of one service by key (a content path, or "" for a service with one answer), and the
+// faulty answers themselves. Every wait ends when the server stops. Listener threads; one lock.
+class FaultSwitch {
+ public:
+  FaultSwitch();
+  void Set(const std::string& key, Fault fault);
+  void Clear();
+  // The fault the next answer for key takes (counted down), if any.
+  std::optional<Fault> Take(const std::string& key);
+  // Answers with bytes under the fault; the status to record (-1 when the connection is dropped).
+  int Answer(const Fault& fault, std::string bytes, const std::string& contentType, httplib::Response& res);
+  void Stopping();
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+};
+
 class ContentService : public Service {
  public:
-  struct Fault {
-    enum class Kind { Status, WrongBytes, Stall, Drop };
-    Kind kind = Kind::Status;
-    int status = 404;
-    // Requests that fail before the path is served normally again; -1 for every request.
-    int times = -1;
-    // How long a stall holds the answer back (it also ends when the server stops).
-    double stallSeconds = 30;
-  };
+  using Fault = devserver::Fault;
   struct Request {
     std::string target;  // the path and query as asked
     std::string path;    // the content path it named ("" when none)
@@ -61,7 +91,7 @@ class ContentService : public Service {
   mutable std::mutex mutex_;
   std::condition_variable stopCv_;
   bool stopping_ = false;
-  std::map<std::string, Fault> faults_;
+  FaultSwitch faults_;
   std::map<std::string, std::string> md5Cache_;
   std::vector<Request> requests_;
   int delayMs_ = 0;

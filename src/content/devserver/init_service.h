@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/devserver/content_service.h"
 #include "content/devserver/dev_server.h"
 
 namespace devserver {
@@ -19,6 +20,10 @@ class InitService : public Service {
   InitService(std::function<std::string()> base, std::string contentPath = "/cdn", int versionCode = 28);
 
   void Mount(httplib::Server& server) override;
+  void Stopping() override { faults_.Stopping(); }
+  // Answers the init request with the fault (the request is still recorded).
+  void SetFault(Fault fault) { faults_.Set("", fault); }
+  void ClearFaults() { faults_.Clear(); }
 
   // The init answer's "data" object.
   std::string Data() const;
@@ -33,6 +38,7 @@ class InitService : public Service {
   mutable std::mutex mutex_;
   std::vector<std::multimap<std::string, std::string>> forms_;
   std::vector<std::pair<std::string, std::string>> extra_;
+  FaultSwitch faults_;
 };
 
 // The update failure report endpoint ("/report"): records each posted form and answers "ok".
@@ -43,11 +49,16 @@ class ReportService : public Service {
     double receivedAt = 0;                                     // seconds on the steady clock
   };
   void Mount(httplib::Server& server) override;
+  void Stopping() override { faults_.Stopping(); }
+  // Answers each report with the fault (the report is still recorded).
+  void SetFault(Fault fault) { faults_.Set("", fault); }
+  void ClearFaults() { faults_.Clear(); }
   std::vector<Report> Reports() const;
 
  private:
   mutable std::mutex mutex_;
   std::vector<Report> reports_;
+  FaultSwitch faults_;
 };
 
 }  // namespace devserver

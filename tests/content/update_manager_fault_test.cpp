@@ -1,0 +1,703 @@
+// The start-up road under failure, against a real dev server on 127.0.0.1: every request of the road
+// and every fault of the dev server's switches ends in the dialog or retry the road has for it,
+// never in success, and leaves the persistent files as they were or wholly new.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <iostream>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "content/md5_hex.h"
+#include "content/patch_so_update_manager.h"
+#include "content/zip_helper.h"
+#include "device/bootstrap.h"
+#include "device/java_bridge.h"
+#include "device/player_activity.h"
+#include "engine/input.h"
+#include "engine/package.h"
+#include "engine/time.h"
+#include "platform/android_sdk_manager.h"
+#include "support/http_server.h"
+#include "support/update_world.h"
+
+using namespace VOVudu::Update;
+using devserver::Fault;
+using device::Bootstrap;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kVersionQuestion = "获取版本号出错，是否重新请求？";
+constexpr const char* kListQuestion = "获取资源列表出错，是否重新请求？";
+constexpr const char* kPatchQuestion = "网络连接失败，是否重新连接?";
+constexpr const char* kDiskQuestion = "磁盘空间不足，请清理一些磁盘空间后重试。";
+constexpr const char* kPatchFailed = "更新App资源失败，请检查网络和存储空间.";
+
+std::string Zip(const std::map<std::string, std::string>& entries) {
+  engine::PackageWriter w;
+  for (const auto& [name, bytes] : entries) w.Add(name, bytes);
+  qrva::test::TempDir tmp;
+  const std::string path = (tmp / "a.zip").string();
+  EXPECT_TRUE(w.Write(path));
+  return qrva::test::TempDir::Read(path);
+}
+
+// Bytes that do not compress.
+std::string Noise(size_t size, unsigned seed) {
+  std::string out(size, '\0');
+  uint32_t x = seed * 2654435761u + 1;
+  for (auto& c : out) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    c = static_cast<char>(x);
+  }
+  return out;
+}
+
+// The process's file-size limit for the life of the object: a write past it fails as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
+
+ private:
+  rlimit old_{};
+};
+
+class StartupRoadThreaded : public qrva::test::UpdateWorld {
+ protected:
+  void SetUp() override {
+    UpdateWorld::SetUp();
+    Bootstrap::Reset();
+    package.Set("AssetBundles/Android/newupdateso/patchsoversion.txt", "p1");
+    package.Install();
+    auto& b = ContentSettings::bounds;
+    b.requestTimeoutMs = 250;
+    b.listTimeoutMs = 250;
+    b.fileTimeoutMs = 250;
+    b.lowSpeedBytesPerSecond = 64;
+    b.lowSpeedSeconds = 1;
+  }
+  void TearDown() override {
+    if (HasFailure())
+      for (size_t i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i) std::cerr << lines[i] << "\n";
+    ContentSettings::bounds = {};
+    Bootstrap::Reset();
+    device::JavaRuntime::Reset();
+    UpdateWorld::TearDown();
+  }
+
+  // Twelve files (panel3 the largest), the two pack lists and the extras; version "1.0.0.2".
+  void StandardContent() {
+    std::vector<std::string> low, high;
+    for (int i = 0; i < 12; ++i) {
+      const std::string path = "ui/panel" + std::to_string(i) + ".assetbundle";
+      AddContent(path, i == 3 ? Noise(8000, 3) : std::string(1000 + i * 37, static_cast<char>('a' + i)));
+      (i < 8 ? low : high).push_back(path);
+    }
+    AddContent("version/1-15.json", nlohmann::json(low).dump());
+    AddContent("version/16-39.json", nlohmann::json(high).dump());
+    AddContent("luascript.assetbundle", "lua bytes");
+    AddContent("AssetBundles", "manifest bytes");
+    AddContent("main.assetbundle", "dll bytes");
+    Publish("1.0.0.2");
+  }
+  // The server's patch version file (and archives); returns its text.
+  std::string ServePatch(const std::string& version, const std::vector<std::pair<std::string, std::string>>& archives) {
+    std::string text = version;
+    for (const auto& [name, bytes] : archives) {
+      content.Write("newupdateso/1.0.0/" + name, bytes);
+      text += "|" + name + "," + Md5Hex(bytes) + "," + std::to_string(bytes.size());
+    }
+    content.Write("newupdateso/1.0.0/patchsoversion.txt", text);
+    return text;
+  }
+  // An earlier start's persistent state: an older version, its lists, and patch "p1".
+  void SeedPersistent() {
+    std::error_code ec;
+    fs::remove_all(package.persistentPath(), ec);
+    fs::remove(package.dir().str() + "/prefs.json", ec);
+    WritePersistent("ui/panel0.assetbundle", "older panel");
+    AssetInfoTable old;
+    old.Add("ui/panel0.assetbundle", "11", Md5Hex("older panel"));
+    WritePersistent("version/AssetInfo.json", SerializeAssetList(old));
+    WritePersistent("version/ServerAssetInfo.json", SerializeAssetList(old));
+    WritePersistent("version/VersionInfo.json", VersionInfo{"1.0.0.1", "1-15;16-39"}.Serialize());
+    WritePersistent("newupdateso/patchsoversion.txt", "p1");
+  }
+  std::map<std::string, std::string> Kept() const {
+    std::map<std::string, std::string> out;
+    for (const char* p : {"version/VersionInfo.json", "version/AssetInfo.json", "version/ServerAssetInfo.json",
+                          "newupdateso/patchsoversion.txt"})
+      out[p] = ReadPersistent(p);
+    return out;
+  }
+  // A start with the client's roots and report address given, and the phone's side for the patcher.
+  void Start(const std::string& serverPath, const std::string& reportUrl) {
+    engine::Player::Reset();
+    engine::Log::SetMainThread();
+    lines.clear();
+    engine::Log::SetSink([this](engine::LogType, const std::string& line) { lines.push_back(line); });
+    engine::RegisterUiTypes();
+    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    engine::Application::SetDataPath((package.dir() / "app.zip").string());
+    engine::Application::SetPersistentDataPath(package.persistentPath());
+    engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    engine::Prefs::SetFilePath(package.dir().str() + "/prefs.json");
+    GameURL::data = nlohmann::ordered_json{{"loginErrolURL", reportUrl}};
+    device::JavaRuntime::Reset();
+    activity = device::PlayerActivity::Install(package.persistentPath());
+    engine::GameObject::Create("Facade")->AddComponent<AndroidSdkManager>();
+    Bootstrap::Start(package.persistentPath());
+    engine::GameObject::Create("Top");
+    completed = false;
+    updater = engine::GameObject::Create("Launch")->AddComponent<UpdateManager>();
+    updater->InitView(false, false, 0, "");
+    updater->ServerPath = serverPath;
+    updater->UpdateServerPath();
+    updater->GetLocalVersionComplete = [this] {
+      updater->UpdateComplete = [this] { completed = true; };
+      updater->CheckUpdater();
+    };
+    updater->PrepareResource();
+  }
+  bool Shown(const std::string& text) const {
+    for (const auto& d : Dialogs())
+      if (d.message == text) return true;
+    return false;
+  }
+
+  std::shared_ptr<device::PlayerActivity> activity;
+};
+
+enum class Request { VersionRecord, ServerList, PackList, File, PatchFile, Archive, Report };
+enum class Harm { Refused, NotFound, ServerError, Hold, DropMidBody, WrongBytes, DiskFull };
+// What the road does: a question, another attempt at the same request, or (for the report, whose
+// answer is not read) the run ending as it would have, with the report's transfer ended.
+enum class End { Question, Retried, ReportEnds, NoPatchThisStart };
+
+struct Row {
+  Request request;
+  Harm harm;
+  End end;
+  const char* question = "";
+};
+
+const char* Name(Request r) {
+  static const char* names[] = {"version record", "server list", "pack list", "file", "patch version file", "archive", "report"};
+  return names[static_cast<int>(r)];
+}
+const char* Name(Harm h) {
+  static const char* names[] = {"refused", "404", "500", "hold", "drop mid-body", "wrong bytes", "disk full"};
+  return names[static_cast<int>(h)];
+}
+
+TEST_F(StartupRoadThreaded, EveryRequestUnderEveryFaultEndsInItsDialogOrRetryAndKeepsThePersistentFiles) {
+  StandardContent();
+  const std::string dead = "http://127.0.0.1:" + std::to_string(qrva::test::UnusedLocalPort());
+  const Row rows[] = {
+      {Request::VersionRecord, Harm::Refused, End::Question, kVersionQuestion},
+      {Request::VersionRecord, Harm::NotFound, End::Question, kVersionQuestion},
+      {Request::VersionRecord, Harm::ServerError, End::Question, kVersionQuestion},
+      {Request::VersionRecord, Harm::Hold, End::Question, kVersionQuestion},
+      {Request::VersionRecord, Harm::DropMidBody, End::Question, kVersionQuestion},
+      {Request::VersionRecord, Harm::WrongBytes, End::Question, kVersionQuestion},
+      {Request::ServerList, Harm::NotFound, End::Question, kListQuestion},
+      {Request::ServerList, Harm::ServerError, End::Question, kListQuestion},
+      {Request::ServerList, Harm::Hold, End::Question, kListQuestion},
+      {Request::ServerList, Harm::DropMidBody, End::Question, kListQuestion},
+      {Request::ServerList, Harm::WrongBytes, End::Question, kListQuestion},
+      {Request::PackList, Harm::NotFound, End::Question, kListQuestion},
+      {Request::PackList, Harm::ServerError, End::Question, kListQuestion},
+      {Request::PackList, Harm::Hold, End::Question, kListQuestion},
+      {Request::PackList, Harm::DropMidBody, End::Question, kListQuestion},
+      {Request::PackList, Harm::WrongBytes, End::Question, kListQuestion},
+      {Request::File, Harm::NotFound, End::Retried},
+      {Request::File, Harm::ServerError, End::Retried},
+      {Request::File, Harm::Hold, End::Retried},
+      {Request::File, Harm::DropMidBody, End::Retried},
+      {Request::File, Harm::WrongBytes, End::Retried},
+      {Request::File, Harm::DiskFull, End::Question, kDiskQuestion},
+      {Request::PatchFile, Harm::NotFound, End::NoPatchThisStart},
+      {Request::PatchFile, Harm::ServerError, End::NoPatchThisStart},
+      {Request::PatchFile, Harm::Hold, End::Question, kPatchQuestion},
+      {Request::PatchFile, Harm::DropMidBody, End::Question, kPatchQuestion},
+      {Request::PatchFile, Harm::WrongBytes, End::Retried},  // the damaged entry's archive never checks out
+      {Request::Archive, Harm::NotFound, End::Retried},
+      {Request::Archive, Harm::ServerError, End::Retried},
+      {Request::Archive, Harm::Hold, End::Retried},
+      {Request::Archive, Harm::DropMidBody, End::Retried},
+      {Request::Archive, Harm::WrongBytes, End::Retried},
+      {Request::Archive, Harm::DiskFull, End::Retried},
+      {Request::Report, Harm::Refused, End::ReportEnds},
+      {Request::Report, Harm::NotFound, End::ReportEnds},
+      {Request::Report, Harm::ServerError, End::ReportEnds},
+      {Request::Report, Harm::Hold, End::ReportEnds},
+      {Request::Report, Harm::DropMidBody, End::ReportEnds},
+  };
+  const std::string archive = Zip({{"libqrva.so.new", Noise(6000, 7)}});
+  const std::string data = Zip({{"Data/level0", "level"}});
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(Name(row.request)) + " / " + Name(row.harm));
+    const bool patch = row.request == Request::PatchFile || row.request == Request::Archive;
+    const std::string patchText = patch ? ServePatch("p2", {{"data.zip", data}, {"so_x86.zip", archive}}) : ServePatch("p1", {});
+    SeedPersistent();
+    const auto before = Kept();
+    cdn->ClearFaults();
+    cdn->ClearRequests();
+    reports->ClearFaults();
+
+    std::string path;
+    switch (row.request) {
+      case Request::VersionRecord: path = "version/VersionInfo.json"; break;
+      case Request::ServerList: path = "version/AssetInfo.json"; break;
+      case Request::PackList: path = "version/1-15.json"; break;
+      case Request::File: path = "ui/panel3.assetbundle"; break;
+      case Request::PatchFile: path = "newupdateso/1.0.0/patchsoversion.txt"; break;
+      case Request::Archive: path = "newupdateso/1.0.0/so_x86.zip"; break;
+      case Request::Report: path = ""; break;
+    }
+    Fault fault;
+    switch (row.harm) {
+      case Harm::NotFound: fault = {Fault::Kind::Status, 404}; break;
+      case Harm::ServerError: fault = {Fault::Kind::Status, 500}; break;
+      case Harm::Hold:
+        // Past every time-out here; the report (one request) is held far longer than the wait.
+        fault = {Fault::Kind::Stall};
+        fault.stallSeconds = row.request == Request::Report ? 600 : 1;
+        break;
+      case Harm::DropMidBody: fault = {Fault::Kind::DropMidBody}; break;
+      case Harm::WrongBytes: fault = {Fault::Kind::WrongBytes}; break;
+      case Harm::Refused:
+      case Harm::DiskFull: break;
+    }
+    const bool faultHere = row.harm != Harm::Refused && row.harm != Harm::DiskFull;
+    if (row.request == Request::Report) {
+      // One file fails once, which queues a report.
+      cdn->SetFault("ui/panel3.assetbundle", {Fault::Kind::Status, 404, 1});
+      if (faultHere) reports->SetFault(fault);
+    } else if (faultHere) {
+      cdn->SetFault(path, fault);
+    }
+    std::optional<FileSizeLimit> full;
+    if (row.harm == Harm::DiskFull)
+      full.emplace(static_cast<rlim_t>((row.request == Request::File ? files["ui/panel3.assetbundle"] : archive).size() - 1));
+    const bool refusedServer = row.harm == Harm::Refused && row.request == Request::VersionRecord;
+    const bool refusedReport = row.harm == Harm::Refused && row.request == Request::Report;
+    Start(refusedServer ? dead + "/cdn" : server->Url("/cdn"), refusedReport ? dead + "/report" : server->Url("/report"));
+
+    bool reportSent = false;
+    auto ended = [&] {
+      switch (row.end) {
+        case End::Question: return Shown(row.question);
+        case End::Retried: return cdn->CountRequests(path) >= 2;
+        case End::NoPatchThisStart: return completed;
+        case End::ReportEnds:
+          reportSent = reportSent || updater->reportsInFlight() > 0;
+          return completed && reportSent && updater->reportsInFlight() == 0 &&
+                 (refusedReport || !reports->Reports().empty());
+      }
+      return false;
+    };
+    ASSERT_TRUE(RunUntil(ended, 60));
+    full.reset();
+
+    // Never reported as success: no restart into a patch, no finished run unless the row's end is
+    // one, and nothing set as a complete package.
+    EXPECT_EQ(activity->restarts, 0);
+    if (row.end == End::Question || row.end == End::Retried) {
+      EXPECT_FALSE(completed);
+      EXPECT_NE(engine::Prefs::GetInt("IsNewPackage"), 1);
+    }
+    if (row.end == End::NoPatchThisStart) EXPECT_EQ(ReadPersistent("newupdateso/patchsoversion.txt"), "p1");
+
+    // Stop the client where it stands, then look at what it leaves for the next start.
+    engine::Prefs::Save();
+    engine::Player::Reset();
+    const auto after = Kept();
+    for (const auto& [file, was] : before) {
+      const std::string& now = after.at(file);
+      if (now == was) continue;
+      if (file == "version/VersionInfo.json") EXPECT_EQ(now, files[file]) << file;
+      if (file == "version/ServerAssetInfo.json") EXPECT_EQ(now, serverList) << file;
+      if (file == "newupdateso/patchsoversion.txt") EXPECT_EQ(now, patchText) << file;
+      if (file == "version/AssetInfo.json") {
+        std::string why;
+        EXPECT_TRUE(UpdateManager::ReadServerList(now, why)) << file << ": " << why;
+      }
+    }
+    const std::string prefs = qrva::test::TempDir::Read(package.dir().str() + "/prefs.json");
+    if (!prefs.empty()) EXPECT_TRUE(nlohmann::json::accept(prefs)) << prefs;
+    if (HasFailure()) break;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A server list that cannot be the list is a failed request: five silent retries, then the
+// question; nothing of it is stored. Also on the list repair path (equal versions, a persistent
+// list missing), which used to ask again for ever, and never replaces the local list there.
+TEST_F(StartupRoadThreaded, AnUnreadableServerListIsAFailedRequestOnBothPaths) {
+  StandardContent();
+  std::string nested;
+  for (int i = 0; i < 3000; ++i) nested += "[";
+  for (int i = 0; i < 3000; ++i) nested += "]";
+  for (const bool repair : {false, true}) {
+    for (const std::string& body : std::vector<std::string>{"", "not json", "[]", "{}", nested, R"([{"Size":"1"}])"}) {
+      SCOPED_TRACE((repair ? "repair: " : "update: ") + body.substr(0, 12));
+      SeedPersistent();
+      if (repair) {
+        // Equal versions, a complete package, and no copy of the server list: only the repair runs.
+        WritePersistent("version/VersionInfo.json", files["version/VersionInfo.json"]);
+        std::filesystem::remove(Persistent("version/ServerAssetInfo.json"));
+        engine::Prefs::SetFilePath(package.dir().str() + "/prefs.json");
+        engine::Prefs::SetInt("IsNewPackage", 1);
+        engine::Prefs::Save();
+      }
+      const auto before = Kept();
+      content.Write("version/AssetInfo.json", body);
+      cdn->ClearRequests();
+      Start(server->Url("/cdn"), server->Url("/report"));
+      ASSERT_TRUE(RunUntil([&] { return Shown(kListQuestion); }));
+      EXPECT_EQ(cdn->CountRequests("version/AssetInfo.json"), 6u);
+      EXPECT_FALSE(completed);
+      EXPECT_EQ(Kept(), before);
+      // Once the server answers a real list, the question's retry goes on to the end.
+      content.Write("version/AssetInfo.json", serverList);
+      ASSERT_TRUE(AlertPanel::PressButton("确定"));
+      ASSERT_TRUE(RunUntil([&] { return completed; }));
+      EXPECT_EQ(ReadPersistent("version/ServerAssetInfo.json"), serverList);
+      if (repair) EXPECT_EQ(ReadPersistent("version/AssetInfo.json"), before.at("version/AssetInfo.json"));
+    }
+  }
+}
+
+// Server entries that no file can match fail the run (the next start tries again): the other
+// files arrive, the version record and the complete-package mark are not written, and entries
+// after a bad one are still read. Local entries the server dropped leave the local list; their
+// files stay.
+TEST_F(StartupRoadThreaded, MalformedServerEntriesFailTheRunAndDroppedEntriesLeaveTheLocalList) {
+  StandardContent();
+  const std::string md5 = Md5Hex(files["ui/panel5.assetbundle"]);
+  const std::string good = "{\"Path\":\"ui/panel5.assetbundle\",\"Size\":\"" +
+                           std::to_string(files["ui/panel5.assetbundle"].size()) + "\",\"Md5\":\"" + md5 + "\"}";
+  const std::string badEntries[] = {
+      "{\"Path\":\"ui/panel5.assetbundle\",\"Size\":\"12x\",\"Md5\":\"" + md5 + "\"}",
+      "{\"Path\":\"ui/panel5.assetbundle\",\"Size\":\"999999999999999999\",\"Md5\":\"" + md5 + "\"}",
+      "{\"Path\":\"ui/panel5.assetbundle\",\"Size\":\"5000000000\",\"Md5\":\"" + md5 + "\"}",
+      "{\"Path\":\"ui/panel5.assetbundle\",\"Size\":" + std::to_string(files["ui/panel5.assetbundle"].size()) +
+          ",\"Md5\":\"" + md5 + "\"}",
+      "{\"Path\":\"ui/panel5.assetbundle\",\"Size\":\"" + std::to_string(files["ui/panel5.assetbundle"].size()) +
+          "\",\"Md5\":\"NOT-AN-MD5\"}",
+  };
+  ASSERT_NE(serverList.find(good), std::string::npos);
+  for (const auto& bad : badEntries) {
+    SCOPED_TRACE(bad);
+    SeedPersistent();
+    // An earlier run's file that the server no longer lists.
+    WritePersistent("old/gone.assetbundle", "gone");
+    AssetInfoTable local = ParseAssetList(ReadPersistent("version/AssetInfo.json"));
+    local.Add("old/gone.assetbundle", "4", Md5Hex("gone"));
+    WritePersistent("version/AssetInfo.json", SerializeAssetList(local));
+    std::string list = serverList;
+    list.replace(list.find(good), good.size(), bad);
+    content.Write("version/AssetInfo.json", list);
+    cdn->ClearRequests();
+    Start(server->Url("/cdn"), server->Url("/report"));
+    ASSERT_TRUE(RunUntil([&] { return completed; }));
+    EXPECT_TRUE(updater->isError());
+    EXPECT_EQ(cdn->CountRequests("ui/panel5.assetbundle"), 0u);
+    EXPECT_EQ(ReadPersistent("ui/panel6.assetbundle"), files["ui/panel6.assetbundle"]);  // read after the bad one
+    EXPECT_EQ(ReadPersistent("version/VersionInfo.json"), VersionInfo({"1.0.0.1", "1-15;16-39"}).Serialize());
+    EXPECT_NE(engine::Prefs::GetInt("IsNewPackage"), 1);
+    const auto after = ParseAssetList(ReadPersistent("version/AssetInfo.json"));
+    EXPECT_FALSE(after.contains("old/gone.assetbundle"));
+    EXPECT_TRUE(after.contains("ui/panel6.assetbundle"));
+    EXPECT_EQ(ReadPersistent("old/gone.assetbundle"), "gone");
+  }
+}
+
+// Answers past their bound, and a trickle below the low-speed floor, end the attempt at once: the
+// version record is asked again (then the question), a file is tried again.
+TEST_F(StartupRoadThreaded, OversizeAndTrickleAnswersEndTheAttempt) {
+  StandardContent();
+  Fault oversize{Fault::Kind::Oversize};
+  oversize.extraBytes = 256u << 20;  // far more than the file's listed size
+  Fault trickle{Fault::Kind::Trickle};
+  trickle.trickleMs = 1000;
+  struct Row {
+    std::string path;
+    Fault fault;
+    bool question;
+  } rows[] = {
+      {"version/VersionInfo.json", oversize, true},
+      {"ui/panel2.assetbundle", oversize, false},
+      {"ui/panel2.assetbundle", trickle, false},
+      {"version/AssetInfo.json", trickle, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.path);
+    SeedPersistent();
+    cdn->ClearFaults();
+    cdn->ClearRequests();
+    cdn->SetFault(row.path, row.fault);
+    Start(server->Url("/cdn"), server->Url("/report"));
+    if (row.question) {
+      ASSERT_TRUE(RunUntil([&] { return !Dialogs().empty(); }));
+      EXPECT_EQ(cdn->CountRequests(row.path), 6u);
+    } else {
+      ASSERT_TRUE(RunUntil([&] { return cdn->CountRequests(row.path) >= 3; }));
+      EXPECT_LE(std::filesystem::exists(Persistent(row.path + "_Temp"))
+                    ? std::filesystem::file_size(Persistent(row.path + "_Temp"))
+                    : 0,
+                files[row.path].size());
+    }
+    EXPECT_FALSE(completed);
+    if (row.fault.kind == Fault::Kind::Oversize && !row.question) EXPECT_TRUE(Logged("Response too large"));
+    engine::Player::Reset();
+  }
+}
+
+// "Equal" is the version comparison's; updates off never start the plan.
+TEST_F(StartupRoadThreaded, TheDecisionComparesVersionsAndHonoursTheUpdateSwitch) {
+  StandardContent();
+  struct Row {
+    std::string local, server;
+    int isNewPackage;  // -1: absent
+    bool isUpdate;
+    bool plan;
+  } rows[] = {
+      {"1.0.0.01", "1.0.0.1", -1, true, true},  {"1.0.0.01", "1.0.0.1", 1, true, false},
+      {"1.0.0.1", "1.0.0.1", 0, true, true},    {"1.0.0.1", "1.0.0.1", 1, true, false},
+      {"1.0.0.0", "1.0.0.1", 1, true, true},    {"1.0.0.0", "1.0.0.1", 1, false, false},
+      {"1.0.0.1", "1.0.0.1", 0, false, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.local + " " + row.server + " " + std::to_string(row.isNewPackage) + (row.isUpdate ? "" : " off"));
+    Publish(row.server);
+    SeedPersistent();
+    WritePersistent("version/VersionInfo.json", VersionInfo{row.local, "1-15;16-39"}.Serialize());
+    engine::Prefs::SetFilePath(package.dir().str() + "/prefs.json");
+    if (row.isNewPackage >= 0) engine::Prefs::SetInt("IsNewPackage", row.isNewPackage);
+    engine::Prefs::Save();
+    cdn->ClearRequests();
+    Start(server->Url("/cdn"), server->Url("/report"));
+    GameSetting::isUpdate = row.isUpdate;
+    ASSERT_TRUE(RunUntil([&] { return completed; }));
+    EXPECT_EQ(cdn->CountRequests("ui/panel0.assetbundle") > 0, row.plan);
+    GameSetting::isUpdate = true;
+  }
+}
+
+// Disposing after a finished run writes nothing (there is no local table any more); the back key
+// is Lua's once the loading view is gone.
+TEST_F(StartupRoadThreaded, AfterTheRunDisposeKeepsTheListAndTheBackKeyIsLuasOnceTheViewIsGone) {
+  StandardContent();
+  SeedPersistent();
+  Start(server->Url("/cdn"), server->Url("/report"));
+  ASSERT_TRUE(RunUntil([&] { return completed; }));
+  const std::string list = ReadPersistent("version/AssetInfo.json");
+  ASSERT_GT(ParseAssetList(list).size(), 10u);
+  updater->DisposeUpdate();
+  EXPECT_EQ(ReadPersistent("version/AssetInfo.json"), list);
+
+  auto* facade = PlatformSdkManager::getInstance();
+  ASSERT_NE(facade, nullptr);
+  int luaCalls = 0;
+  facade->customCallBack = [&](const std::optional<std::string>&) { ++luaCalls; };
+  engine::GameObject::Destroy(engine::GameObject::Find("UpdatePanel").get());
+  Frames(2);
+  ASSERT_EQ(engine::GameObject::Find("UpdatePanel").get(), nullptr);
+  engine::Input::PressKey(engine::KeyCode::Escape);
+  Frames(2);
+  ASSERT_TRUE(facade->customCallBack);
+  facade->customCallBack(std::string("lua"));
+  EXPECT_EQ(luaCalls, 1);  // still Lua's handler
+  EXPECT_TRUE(Dialogs().empty());
+}
+
+// A patch whose version file cannot be written is a failed patch: the failure alert and no restart
+// (the next start would patch again and sweep the folder it runs from).
+TEST_F(StartupRoadThreaded, APatchVersionFileThatCannotBeWrittenIsAFailedPatch) {
+  StandardContent();
+  ServePatch("p2", {{"data.zip", Zip({{"Data/level0", "level"}})}, {"so_x86.zip", Zip({{"libqrva.so.new", "lib"}})}});
+  SeedPersistent();
+  std::filesystem::remove(Persistent("newupdateso/patchsoversion.txt"));
+  std::filesystem::create_directories(Persistent("newupdateso/patchsoversion.txt"));  // a folder in its place
+  Start(server->Url("/cdn"), server->Url("/report"));
+  ASSERT_TRUE(RunUntil([&] { return Shown(kPatchFailed) || activity->restarts > 0; }));
+  EXPECT_EQ(activity->restarts, 0);
+  EXPECT_TRUE(Logged("UpdatePatchVersion failed : "));
+}
+
+// The patcher's silent retries back off as the updater's do; its question rounds the megabytes;
+// its progress line turns the hints.
+TEST_F(StartupRoadThreaded, ThePatchersRetriesBackOffItsFigureIsRoundedAndItsHintsTurn) {
+  StandardContent();
+  // 1.9 MiB of archives: half is 0.95 MB, shown as 1.
+  ServePatch("p2", {{"data.zip", Zip({{"Data/level0", Noise(1000000, 1)}})},
+                    {"so_x86.zip", Zip({{"libqrva.so.new", Noise(992000, 2)}})}});
+  cdn->SetFault("newupdateso/1.0.0/so_x86.zip", {Fault::Kind::Status, 404});
+  SeedPersistent();
+  Start(server->Url("/cdn"), server->Url("/report"));
+  engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaCarrierDataNetwork);
+  ASSERT_TRUE(RunUntil([&] { return !Dialogs().empty(); }));
+  EXPECT_EQ(Dialogs()[0].message, "你现在处于非WIFI状态，是否更新 <color=#ff0000>1MB</color> APP资源?");
+  ASSERT_TRUE(AlertPanel::PressButton("确定"));
+  std::set<std::string> hints;
+  std::vector<double> seenAt;  // game time at which each attempt reached the server
+  ASSERT_TRUE(RunUntil([&] {
+    if (updater->view()) hints.insert(updater->view()->hintLabel()->text);
+    while (seenAt.size() < cdn->CountRequests("newupdateso/1.0.0/so_x86.zip")) seenAt.push_back(engine::Time::time());
+    return Shown(kPatchFailed);
+  }));
+  ASSERT_EQ(seenAt.size(), 10u);
+  // The waits double from 0.02 s up to 1 s: the last attempt comes a second after the one before.
+  EXPECT_GE(seenAt[9] - seenAt[8], 1.0);
+  EXPECT_GE(hints.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// What the check and the plan do on their main paths that no other test pins down.
+TEST_F(StartupRoadThreaded, CheckAndPlanPaths) {
+  StandardContent();
+  ServePatch("p1", {});
+  struct Row {
+    const char* name;
+    std::function<void()> arrange;  // before the start
+    std::function<void()> started;  // right after it
+    std::function<bool()> ended;
+    std::function<void()> check;
+  };
+  auto question = [this](const char* text) { return [this, text] { return Shown(text); }; };
+  auto done = [this] { return completed; };
+  const Row rows[] = {
+      {"no network when the plan starts",
+       [] {},
+       [] { engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable); },
+       question("更新失败(网络不可用)，请检查网络."),
+       [this] {
+         EXPECT_EQ(cdn->CountRequests("version/AssetInfo.json"), 0u);
+         ASSERT_EQ(Dialogs()[0].buttons.size(), 1u);
+         EXPECT_TRUE(AlertPanel::PressButton("确定"));
+         EXPECT_TRUE(engine::Application::quitRequested());
+       }},
+      {"the local list cannot be read",
+       [this] {
+         std::filesystem::remove(Persistent("version/AssetInfo.json"));
+         std::filesystem::create_directories(Persistent("version/AssetInfo.json"));
+       },
+       [] {}, question("读取本地信息失败，是否重新读取？"),
+       [this] { EXPECT_EQ(cdn->CountRequests("version/AssetInfo.json"), 0u); }},
+      {"a success resets the retry count",
+       [this] {
+         cdn->SetFault("version/VersionInfo.json", {Fault::Kind::Status, 404, 4});
+         cdn->SetFault("version/AssetInfo.json", {Fault::Kind::Status, 404, 5});
+       },
+       [] {}, done, [this] { EXPECT_TRUE(Dialogs().empty()); }},
+      {"another client type without a record takes the built-in version",
+       [this] {
+         std::filesystem::remove(Persistent("version/VersionInfo.json"));
+         ContentSettings::isDefaultCombineClientType = false;
+       },
+       [] {}, done,
+       [this] {
+         ASSERT_TRUE(updater->GetLocalVersionInfo());
+         EXPECT_EQ(updater->GetLocalVersionInfo()->VersionCode, "1.0.0.0");
+         ContentSettings::isDefaultCombineClientType = true;
+       }},
+      {"a missing local patch version file never patches",
+       [this] {
+         ServePatch("p2", {{"data.zip", Zip({{"Data/level0", "level"}})}, {"so_x86.zip", Zip({{"libqrva.so.new", "lib"}})}});
+         package.Set("AssetBundles/Android/newupdateso/patchsoversion.txt", "");
+         package.Install();
+         std::filesystem::remove(Persistent("newupdateso/patchsoversion.txt"));
+       },
+       [] {}, done,
+       [this] {
+         EXPECT_EQ(activity->restarts, 0);
+         EXPECT_EQ(cdn->CountRequests("newupdateso/1.0.0/so_x86.zip"), 0u);
+         ServePatch("p1", {});
+         package.Set("AssetBundles/Android/newupdateso/patchsoversion.txt", "p1");
+         package.Install();
+       }},
+      {"the small package starts from its own first list",
+       [this] {
+         GameSetting::isSmallPackage = true;
+         AddContent("version/fistpacksmall.json", R"(["ui/panel9.assetbundle"])");
+         Publish("1.0.0.2");
+       },
+       [] {}, done,
+       [this] {
+         EXPECT_EQ(ReadPersistent("ui/panel9.assetbundle"), files["ui/panel9.assetbundle"]);
+         EXPECT_EQ(ReadPersistent("ui/panel1.assetbundle"), "<missing>");  // "1-15" only for present files
+         GameSetting::isSmallPackage = false;
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    SeedPersistent();
+    cdn->ClearFaults();
+    cdn->ClearRequests();
+    row.arrange();
+    Start(server->Url("/cdn"), server->Url("/report"));
+    row.started();
+    ASSERT_TRUE(RunUntil(row.ended));
+    row.check();
+    engine::Player::Reset();
+  }
+}
+
+// The local list is written after the 1st, 11th and 21st written file of a run of 25, and at the
+// end; a run with nothing to download and "IsNewPackage" 1 leaves it untouched.
+TEST_F(StartupRoadThreaded, TheLocalListIsWrittenEveryTenFilesAndNotWhenNothingIsDownloaded) {
+  for (int i = 0; i < 24; ++i) AddContent("f/" + std::to_string(i) + ".ab", std::string(100 + i, 'q'));
+  Publish("2.0");
+  ServePatch("p1", {});
+  GameSetting::isFullPack = true;
+  SeedPersistent();
+  std::filesystem::remove(Persistent("version/AssetInfo.json"));
+  cdn->SetResponseDelay(30);  // files finish a few frames apart
+  Start(server->Url("/cdn"), server->Url("/report"));
+  std::vector<size_t> seen;
+  ASSERT_TRUE(RunUntil([&] {
+    const std::string text = ReadPersistent("version/AssetInfo.json");
+    const size_t n = text == "<missing>" ? 0 : ParseAssetList(text, false).size();
+    if (n != 0 && (seen.empty() || seen.back() != n)) seen.push_back(n);
+    return completed;
+  }));
+  ASSERT_EQ(seen.size(), 4u) << ::testing::PrintToString(seen);
+  const size_t base = seen[0] - 1;  // the packaged list's entries
+  EXPECT_EQ(seen, (std::vector<size_t>{base + 1, base + 11, base + 21, base + 25}));
+  cdn->SetResponseDelay(0);
+
+  // Nothing to download: the server list is what the local list says; the record differs.
+  const std::string local = " " + serverList;  // written by something else: a rewrite would show
+  WritePersistent("version/AssetInfo.json", local);
+  WritePersistent("version/VersionInfo.json", VersionInfo{"1.9", "1-15;16-39"}.Serialize());
+  engine::Prefs::SetInt("IsNewPackage", 1);
+  engine::Prefs::Save();
+  cdn->ClearRequests();
+  Start(server->Url("/cdn"), server->Url("/report"));
+  ASSERT_TRUE(RunUntil([&] { return completed; }));
+  EXPECT_EQ(cdn->CountRequests("f/0.ab"), 0u);
+  EXPECT_EQ(ReadPersistent("version/AssetInfo.json"), local);
+}
+
+}  // namespace
