@@ -1,7 +1,8 @@
-// Asset-list reading against a bare simdjson parse of the same bytes, and file MD5 (nettle) against
-// OpenSSL's MD5 of the same file.
+// Asset-list reading against a bare simdjson parse of the same bytes, list writing against a JSON
+// document's dump, and the file MD5 against a bare OpenSSL loop over the same file.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 #include <simdjson.h>
 #include <unistd.h>
@@ -43,6 +44,35 @@ void BM_ParseAssetList(benchmark::State& state) {
   engine::Log::ResetSink();
 }
 BENCHMARK(BM_ParseAssetList)->Unit(benchmark::kMillisecond);
+
+// Writing a 50,000-entry list, and the yardstick: the same entries built as a JSON document and dumped.
+void BM_SerializeAssetList(benchmark::State& state) {
+  engine::Log::SetSink([](engine::LogType, const std::string&) {});
+  const auto table = VOVudu::Update::ParseAssetList(List50k());
+  engine::Log::ResetSink();
+  for (auto _ : state) {
+    auto text = VOVudu::Update::SerializeAssetList(table);
+    if (text.size() != List50k().size()) state.SkipWithError("wrong text");
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * 50000);
+}
+BENCHMARK(BM_SerializeAssetList)->Unit(benchmark::kMillisecond);
+
+void BM_SerializeAssetListAsDocument(benchmark::State& state) {
+  engine::Log::SetSink([](engine::LogType, const std::string&) {});
+  const auto table = VOVudu::Update::ParseAssetList(List50k());
+  engine::Log::ResetSink();
+  for (auto _ : state) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& info : table) list.push_back({{"Path", info.Path}, {"Size", info.Size}, {"Md5", info.Md5}});
+    auto text = list.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    if (text.size() != List50k().size()) state.SkipWithError("wrong text");
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * 50000);
+}
+BENCHMARK(BM_SerializeAssetListAsDocument)->Unit(benchmark::kMillisecond);
 
 // The yardstick: the same bytes, copied to padded memory and parsed by a reused parser, as the reader
 // does with its own.

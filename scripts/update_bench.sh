@@ -61,7 +61,7 @@ client_run() {
   rm -rf "$out/data"
   local t0
   t0=$(now)
-  $bin/qrva-client --package "$out/app.zip" --data "$out/data" --dialog ok "$@" >"$log" 2>&1 &
+  stdbuf -oL $bin/qrva-client --package "$out/app.zip" --data "$out/data" --dialog ok "$@" >"$log" 2>&1 &
   client=$!
   local limit=$(( $(date +%s) + 300 ))
   until grep -q "bench main" "$log" 2>/dev/null; do
@@ -116,7 +116,7 @@ echo "update-bench: curl ${curls[*]}; 30 fps ${paced[*]}; unpaced ${unpaced[*]}"
 
 # Frames until Main on a start that finds nothing to update: the fewest N for which --frames N
 # reaches it.
-$bin/qrva-client --package "$out/app.zip" --data "$out/data" --dialog ok --seconds 600 >"$out/first.log" 2>&1 &
+stdbuf -oL $bin/qrva-client --package "$out/app.zip" --data "$out/data" --dialog ok --seconds 600 >"$out/first.log" 2>&1 &
 client=$!
 until grep -q "bench main" "$out/first.log" 2>/dev/null; do kill -0 $client 2>/dev/null || break; sleep 0.05; done
 kill $client 2>/dev/null || true
@@ -124,7 +124,7 @@ wait $client 2>/dev/null || true
 client=
 main_frames=none
 for n in $(seq 1 60); do
-  $bin/qrva-client --package "$out/app.zip" --data "$out/data" --dialog ok --frames "$n" >"$out/frames.log" 2>&1 || true
+  stdbuf -oL $bin/qrva-client --package "$out/app.zip" --data "$out/data" --dialog ok --frames "$n" >"$out/frames.log" 2>&1 || true
   if grep -q "bench main" "$out/frames.log"; then
     main_frames=$n
     break
