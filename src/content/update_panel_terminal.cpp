@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/player.h"
 #include "engine/transform.h"
+#include "engine/time.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/slider.h"
 
@@ -24,9 +25,12 @@ struct State {
   bool tty = false;
   UpdatePanelTerminal::Answer answer = UpdatePanelTerminal::Answer::Wait;
   std::string lastLine;
+  double lastLook = -1;   // real time of the last look at the loading view
   bool lineOpen = false;  // an in-place line is on screen without its newline
   std::set<int64_t> shownDialogs;
 };
+
+constexpr double kLookSeconds = 0.25;
 
 State& S() {
   static State s;
@@ -118,9 +122,20 @@ std::string UpdatePanelTerminal::LoadingLine() {
 
 void UpdatePanelTerminal::Poll() {
   State& s = S();
-  std::string line = LoadingLine();
+  // The loading view is looked at a few times a second, and always when a dialog comes up, so the
+  // line shows the latest state without being drawn on every change.
+  const double now = engine::Time::realtimeSinceStartup();
+  const auto dialogs = AlertPanel::OnScreen();
+  bool newDialog = false;
+  for (const AlertPanel::Shown& dialog : dialogs) newDialog |= !s.shownDialogs.contains(dialog.root->GetInstanceID());
+  const bool look = newDialog || s.lastLook < 0 || now - s.lastLook >= kLookSeconds;
+  std::string line;
+  if (look) {
+    line = LoadingLine();
+    s.lastLook = now;
+  }
   std::unique_lock lock(OutMutex());
-  if (!line.empty() && line != s.lastLine) {
+  if (look && !line.empty() && line != s.lastLine) {
     if (s.tty) {
       std::fprintf(s.out, "\r\033[K%s", line.c_str());
       s.lineOpen = true;
@@ -130,7 +145,7 @@ void UpdatePanelTerminal::Poll() {
     s.lastLine = line;
   }
 
-  for (const AlertPanel::Shown& dialog : AlertPanel::OnScreen()) {
+  for (const AlertPanel::Shown& dialog : dialogs) {
     if (!s.shownDialogs.insert(dialog.root->GetInstanceID()).second) continue;
     EndLine();
     std::string buttons;
