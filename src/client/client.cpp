@@ -103,7 +103,8 @@ Client_Main* Client::ClientMain() const { return m_clientMain.get(); }
 
 void Client::SubscribeLogHook() {
   if (logHookId_ != 0) return;
-  logHookId_ = engine::Log::AddMessageCallback(
+  // Lua hears of main-thread lines only; lines of worker threads go to the log alone.
+  logHookId_ = engine::Log::AddMainThreadMessageCallback(
       [this](const std::string& message, const std::string& stack, engine::LogType type) {
         getLuaErrorLog(message, stack, type);
       });

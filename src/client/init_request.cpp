@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/bounded_json.h"
 #include "core/game_setting.h"
 #include "core/game_url.h"
 #include "core/setting_config.h"
@@ -39,7 +40,8 @@ int64_t InitRequest::NowSeconds() {
 
 InitResponse::Result InitResponse::Read(const std::string& text, const std::string& key, const Decipher& decipher) {
   Result r;
-  Json doc = Json::parse(text, nullptr, false);
+  // Too deep a document reads as no JSON at all: a failed answer, retried as the Part's others.
+  Json doc = BoundedJson::Parse<Json>(text);
   if (doc.is_discarded() || !doc.is_object()) {
     r.outcome = Outcome::NotJson;
     return r;
@@ -51,7 +53,7 @@ InitResponse::Result InitResponse::Read(const std::string& text, const std::stri
   if (it == doc.end() || it->is_null()) return r;
   if (key.empty()) {
     if (!it->is_object()) return r;
-    r.data = *it;
+    r.data = std::move(*it);
     r.outcome = Outcome::Taken;
     return r;
   }
@@ -60,7 +62,7 @@ InitResponse::Result InitResponse::Read(const std::string& text, const std::stri
     std::optional<std::string> clear = decipher ? decipher(it->get<std::string>(), key) : std::nullopt;
     if (!clear) throw std::runtime_error("data does not decipher");
     r.clearText = *clear;
-    Json data = Json::parse(*clear);
+    Json data = BoundedJson::ParseOrThrow<Json>(*clear);
     if (!data.is_object()) throw std::runtime_error("data is not a JSON object");
     r.data = std::move(data);
     r.outcome = Outcome::Taken;

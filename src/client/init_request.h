@@ -44,7 +44,8 @@ class InitResponse {
   };
 
   // Reads an answer text. Without a key "data" must be a JSON object; with one it is the object's
-  // JSON text enciphered under the key.
+  // JSON text enciphered under the key. A text nested deeper than BoundedJson::kMaxDepth is not
+  // JSON; deciphered data nested that deep fails to decipher.
   static Result Read(const std::string& text, const std::string& key, const Decipher& decipher);
 
   enum class Version { Current, Newer, Unreadable };

@@ -15,10 +15,12 @@
 #include "content/string_encrypt.h"
 #include "content/update_manager.h"
 #include "content/update_panel.h"
+#include "core/bounded_json.h"
 #include "core/build_secrets.h"
 #include "core/game_setting.h"
 #include "core/game_url.h"
 #include "core/launch_config.h"
+#include "core/log_quote.h"
 #include "core/setting_config.h"
 #include "core/utility.h"
 #include "engine/application.h"
@@ -238,7 +240,7 @@ engine::Routine Launch::ReadSettingConfig() {
     fail(name + ": " + *problem);
     co_return;
   }
-  engine::Log::Info("isDone:" + text);
+  engine::Log::Info("isDone:" + LogQuote(text));
   co_await OnSettingConfigLoaded();
 }
 
@@ -308,6 +310,7 @@ engine::Routine Launch::postHttp(std::string url, InitRequest::Form form) {
   engine::WebForm webForm;
   for (auto& [k, v] : form) webForm.AddField(k, v);
   auto request = engine::WebRequest::Post(url, webForm);
+  request->limits.maxBytes = maxInitAnswerBytes;
   auto op = request->SendWebRequest();
   co_await WaitFor(op);
   // An earlier answer was taken, or a failure is waiting for its retry: this one is dropped.
@@ -325,7 +328,7 @@ engine::Routine Launch::postHttp(std::string url, InitRequest::Form form) {
   }
   std::string text = request->downloadHandler()->text();
   request->Dispose();
-  engine::Log::Info("isDone:" + text);
+  engine::Log::Info("isDone:" + LogQuote(text));
   InitResponse::Result answer = InitResponse::Read(text, initDataEncryptKey, [](const std::string& t, const std::string& k) {
     return Assets::Plugins::Scripts::StringEncrypt::DecryptStr(t, k);
   });
@@ -335,10 +338,11 @@ engine::Routine Launch::postHttp(std::string url, InitRequest::Form form) {
     Retry();
     co_return;
   }
-  if (auto* f = facade()) f->GameLogRecord("7", "init数据获取成功，" + answer.code);
-  if (!answer.clearText.empty()) engine::Log::Info("content = " + answer.clearText);
+  if (auto* f = facade()) f->GameLogRecord("7", "init数据获取成功，" + LogQuote(answer.code));
+  if (!answer.clearText.empty()) engine::Log::Info("content = " + LogQuote(answer.clearText));
   if (answer.outcome == InitResponse::Outcome::DecipherFailed) {
-    engine::Log::Info("init jsonData is error, " + answer.failure);
+    // The parser's message may quote the text it stopped at.
+    engine::Log::Info("init jsonData is error, " + LogQuote(answer.failure));
     Retry();
     co_return;
   }
@@ -598,7 +602,7 @@ bool Flag(const nlohmann::ordered_json& j) {
 void Launch::InitResourcesConfig() {
   auto text = engine::Resources::LoadText("CopyConfig");
   if (!text) return;
-  auto doc = nlohmann::ordered_json::parse(*text, nullptr, false);
+  auto doc = BoundedJson::Parse(*text);
   if (doc.is_discarded() || !doc.is_object()) {
     engine::Log::Error("CopyConfig is not a JSON object");
     return;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -64,6 +65,8 @@ class Launch : public engine::Component {
   int curRequestInitCount = 0;
   // The init answer's data key; from the build secrets, never logged.
   std::string initDataEncryptKey;
+  // The longest init answer taken, in bytes; a longer one fails its request as it passes the bound.
+  uint64_t maxInitAnswerBytes = 1u << 20;
   std::string androidLaunchConfigName = "launchConfig.txt";
 
   Launch();

@@ -44,7 +44,8 @@ bool UpdateManager::PCCheckIsMultiOpen() {
   std::string commandlineArgs;
   if (!Launcher.desktopLaunch || !Launcher.desktopLaunch(winGameSDKType, commandlineArgs)) return false;
   if (winGameSDKType != 0) return false;
-  if (!GameURL::pcData.is_object() || GameURL::pcData.value("sdkType", std::string()) != "vorel") return false;
+  const auto& pcData = GameURL::PcData();
+  if (!pcData.is_object() || pcData.value("sdkType", std::string()) != "vorel") return false;
   try {
     const auto args = nlohmann::json::parse(commandlineArgs);
     if (args.is_object() && args.value("isAssistantLogin", std::string()) == "1") return false;

@@ -295,9 +295,10 @@ void UpdateManager::requestError(const std::string& str) {
 }
 
 std::string UpdateManager::ErrorReportUrl() {
-  if (GameURL::data.is_object()) {
-    auto it = GameURL::data.find("loginErrolURL");
-    if (it != GameURL::data.end() && it->is_string()) return it->get<std::string>();
+  const auto& data = GameURL::Data();
+  if (data.is_object()) {
+    auto it = data.find("loginErrolURL");
+    if (it != data.end() && it->is_string()) return it->get<std::string>();
   }
   return "";
 }

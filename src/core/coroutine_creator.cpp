@@ -29,4 +29,6 @@ engine::Routine CoroutineCreator::CoroutineState::CallWrapper(std::shared_ptr<Co
     self->running = false;
   }
   if (!self->Finished.empty()) self->Finished.Raise(self->stopped);
+  // Raised once: dropping the subscribers now also frees handles that a subscriber captured.
+  self->Finished = FinishedHandlers{};
 }

@@ -1,7 +1,48 @@
 #include "core/event_dispatcher.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "lua/lua_ref.h"
+
+namespace {
+
+// A Lua value as Lua's own tostring shows it without metamethods: "table: 0x...".
+std::string LuaValueText(const lua::LuaRef& ref) {
+  lua_State* L = ref.L();
+  if (!ref.IsValid() || !L) return "nil";
+  ref.Push(L);
+  std::string text;
+  int type = lua_type(L, -1);
+  if (type == LUA_TSTRING || type == LUA_TNUMBER) {
+    size_t n = 0;
+    const char* s = lua_tolstring(L, -1, &n);
+    text.assign(s, n);
+  } else if (type == LUA_TBOOLEAN) {
+    text = lua_toboolean(L, -1) ? "true" : "false";
+  } else if (type == LUA_TNIL) {
+    text = "nil";
+  } else {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s: %p", lua_typename(L, type), lua_topointer(L, -1));
+    text = buf;
+  }
+  lua_pop(L, 1);
+  return text;
+}
+
+// A program object's text form is its type's readable name.
+std::string TypeText(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
+}  // namespace
 
 std::string EventArgText(const EventArg& a) {
   if (!a.has_value()) return {};
@@ -21,7 +62,8 @@ std::string EventArgText(const EventArg& a) {
     std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(*f));
     return buf;
   }
-  return a.type().name();
+  if (auto* r = std::any_cast<lua::LuaRef>(&a)) return LuaValueText(*r);
+  return TypeText(a.type());
 }
 
 void EventListener::Invoke(const EventArg* args) const {

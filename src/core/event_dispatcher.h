@@ -19,7 +19,9 @@
 
 using EventArg = std::any;
 
-// The default text form of an event argument (numbers, texts, booleans; "" for none).
+// The default text form of an event argument (numbers, texts, booleans; "" for none; a Lua table,
+// function or userdata as Lua's tostring writes it without metamethods; any other object by its
+// type's name).
 std::string EventArgText(const EventArg& arg);
 
 // A listener: a callable plus the identity that decides equality, the way a bound delegate is

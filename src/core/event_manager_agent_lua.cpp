@@ -4,11 +4,15 @@
 
 namespace {
 
-// dispatchEvent(eventId, ...): up to three arguments after the id go on the bus.
+// dispatchEvent(eventId, ...): up to three arguments after the id go on the bus; more is an error
+// rather than a silent cut.
 int DispatchFromLua(lua_State* L) {
   int id = lua::Stack<int>::Get(L, 1);
   std::vector<EventArg> args;
-  int n = std::min(lua_gettop(L) - 1, 3);
+  int n = std::max(lua_gettop(L) - 1, 0);
+  if (n > 3)
+    throw lua::ArgError("EventManagerAgent.dispatchEvent: at most 3 arguments after the event id, got " +
+                        std::to_string(n));
   for (int i = 0; i < n; ++i) args.push_back(EventManagerAgent::ToArg(L, i + 2));
   EventManagerAgent::dispatchEvent(id, args);
   return 0;

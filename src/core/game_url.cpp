@@ -21,3 +21,13 @@ void GameURL::Reset() {
   getVerifyInit.clear();
   isVerify = false;
 }
+
+const GameURL::Json& GameURL::Data() {
+  if (syncFromLua) syncFromLua(data);
+  return data;
+}
+
+const GameURL::Json& GameURL::PcData() {
+  if (syncFromLua) syncFromLua(pcData);
+  return pcData;
+}

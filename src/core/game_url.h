@@ -37,4 +37,12 @@ class GameURL {
 
   // Puts every field back to its compiled-in default.
   static void Reset();
+
+  // The two documents as C++ reads them once Lua runs: Lua holds each as one table, and fields it
+  // wrote into that table are copied back first. Main thread.
+  static const Json& Data();
+  static const Json& PcData();
+  // Set by the Lua face: copies Lua's table of the document back into it (nothing when Lua holds
+  // none, or when C++ has replaced the document since).
+  static inline void (*syncFromLua)(Json& doc) = nullptr;
 };

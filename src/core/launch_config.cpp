@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/bounded_json.h"
 #include "core/game_setting.h"
 
 namespace {
@@ -21,7 +22,8 @@ void LaunchConfig::ApplyFlag(const std::string& value, bool& flag) {
 }
 
 bool LaunchConfig::Apply(std::string_view text, const Targets& t) {
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  // Too deep a file is unreadable: reading a flag may write its value back as text.
+  auto doc = BoundedJson::Parse<nlohmann::json>(text);
   if (doc.is_discarded() || !doc.is_object()) return false;
 
   auto apply = [&](const char* key, bool* target) {

@@ -1,9 +1,12 @@
 #include "core/my_coroutine.h"
 
 MyCoroutine::MyCoroutine(engine::Routine c, bool autoStart) : task(CoroutineCreator::CreateTask(std::move(c))) {
-  std::weak_ptr<FinishedHandlers> finished = Finished;
-  task->Finished.Add([finished](bool manual) {
-    if (auto f = finished.lock(); f && !f->empty()) f->Raise(manual);
+  // The subscription holds the handle's subscribers, so a handle dropped while its task runs still
+  // reports the end to them. A task ends once: afterwards the subscribers are let go, which also
+  // frees a handle that one of them holds.
+  task->Finished.Add([finished = Finished](bool manual) {
+    if (!finished->empty()) finished->Raise(manual);
+    *finished = FinishedHandlers{};
   });
   if (autoStart) Start();
 }

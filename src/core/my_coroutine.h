@@ -21,6 +21,6 @@ class MyCoroutine {
   void TaskFinished(bool manual);
 
   std::shared_ptr<CoroutineCreator::CoroutineState> task;
-  // Shared with the task's subscription, so a handle dropped early leaves nothing dangling.
+  // Shared with the task's subscription: the task keeps them until it has ended.
   std::shared_ptr<FinishedHandlers> Finished = std::make_shared<FinishedHandlers>();
 };

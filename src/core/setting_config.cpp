@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/bounded_json.h"
 #include "core/game_setting.h"
 #include "core/game_url.h"
 
@@ -50,6 +51,8 @@ void SettingConfig::DeriveDevelopEnv() {
 }
 
 std::optional<std::string> SettingConfig::Apply(std::string_view text, const std::function<void()>& afterGameId) {
+  if (BoundedJson::Depth(text) > BoundedJson::kMaxDepth)
+    return "the file nests deeper than " + std::to_string(BoundedJson::kMaxDepth) + " levels";
   Json doc = Json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) return std::string("the file is not a JSON object");
   for (const char* key : kRequired) {

@@ -12,7 +12,8 @@ class SettingConfig {
  public:
   // Parses the file text into GameURL.pcData and applies its keys in their fixed order; afterGameId
   // runs between "gameId" and "isUpdate" (start-up lets its init watchdog act from there on).
-  // Returns the reason when the file cannot be used: not a JSON object, or a required key missing
+  // Returns the reason when the file cannot be used: not a JSON object (or nested deeper than
+  // BoundedJson::kMaxDepth), or a required key missing
   // or not a decimal integer (the reason names the key). Nothing is applied then.
   static std::optional<std::string> Apply(std::string_view text, const std::function<void()>& afterGameId = {});
 

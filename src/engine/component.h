@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/object.h"
@@ -15,6 +16,7 @@
 namespace engine {
 
 class GameObject;
+class CopyMap;
 class Transform;
 namespace detail {
 class World;
@@ -53,6 +55,11 @@ class Component : public Object {
   // Returns whether this component handles `method`.
   virtual bool OnMessage(const std::string& /*method*/, const std::string& /*arg*/) { return false; }
 
+  // Called on a copy made by Instantiate once the whole tree is copied, before any callback of
+  // the copy: references into the copied tree
+  // move to the copies, and state that belongs to the original's running life is dropped.
+  virtual void AfterCopy(const CopyMap& /*map*/) {}
+
   // Routines owned by this component: stopped when its object is deactivated or destroyed.
   // Starting on an inactive object logs an error and returns an empty handle.
   RoutineHandle StartCoroutine(Routine routine);
@@ -64,6 +71,10 @@ class Component : public Object {
   void InvokeRepeating(std::function<void()> fn, double delaySeconds, double repeatSeconds);
   void CancelInvoke();
   bool IsInvoking() const;
+
+ protected:
+  // A copy keeps the enabled switch and nothing of the original's place or life.
+  Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
 
  private:
   friend class GameObject;
@@ -78,6 +89,25 @@ class Component : public Object {
   int liveIndex_ = -1;
   std::vector<std::weak_ptr<RoutineTask>> routines_;
   std::vector<std::weak_ptr<RoutineTask>> invokes_;
+};
+
+// The objects of a tree copied by Instantiate, each original with its copy.
+class CopyMap {
+ public:
+  void Add(const Object* original, Object* copy) { map_[original] = copy; }
+  Object* Find(const Object* original) const {
+    auto it = map_.find(original);
+    return it == map_.end() ? nullptr : it->second;
+  }
+  // Points h at the copy of what it references, when that is part of the copied tree.
+  template <class T>
+  void Remap(Handle<T>& h) const {
+    if (T* p = h.get())
+      if (Object* c = Find(p)) h = HandleOf(dynamic_cast<T*>(c));
+  }
+
+ private:
+  std::unordered_map<const Object*, Object*> map_;
 };
 
 }  // namespace engine

@@ -39,6 +39,8 @@ class ComponentRegistry {
   struct Entry {
     std::string name;
     Factory create;
+    // A copy of a component of this type (Instantiate); a fresh one for types that cannot be copied.
+    std::function<std::shared_ptr<Component>(const Component&)> clone;
     std::function<bool(const Component&)> is;
     std::map<std::string, FieldSetter, std::less<>> fields;
   };
@@ -72,6 +74,10 @@ class ComponentRegistry {
     static_assert(std::is_base_of_v<Component, T>);
     Entry& e = Add(name, std::type_index(typeid(T)));
     e.create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+    e.clone = [](const Component& c) -> std::shared_ptr<Component> {
+      if constexpr (std::is_copy_constructible_v<T>) return std::make_shared<T>(static_cast<const T&>(c));
+      else return std::make_shared<T>();
+    };
     e.is = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     e.fields.clear();
     return Type<T>(e);

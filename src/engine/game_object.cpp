@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -73,6 +74,7 @@ void World::Attach(GameObject* go, std::shared_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = go;
   raw->SetName(go->GetName());
+  if (auto* rect = dynamic_cast<RectTransform*>(raw); rect && !go->transform_->rect_) go->transform_->rect_ = rect;
   go->components_.push_back(std::move(c));
   if (!go->activeInHierarchy_ || suspended > 0 || go->IsDestroyed() || go->destroying_) return;
   Wake(raw);
@@ -111,6 +113,7 @@ void World::DestroyComponent(Component* c) {
   c->CancelInvoke();
   if (c->awoken_) Call(c, [](Component* x) { x->OnDestroy(); });
   c->MarkDestroyed();
+  if (c->gameObject_ && c->gameObject_->transform_->rect_ == c) c->gameObject_->transform_->rect_ = nullptr;
   if (c->liveIndex_ >= 0) live[c->liveIndex_] = nullptr;
   needsCollect = true;
 }

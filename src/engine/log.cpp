@@ -29,11 +29,16 @@ struct Queued {
   std::string stack;
 };
 
+struct Callback {
+  Log::MessageCallback fn;
+  bool mainThreadOnly = false;
+};
+
 struct LogState {
   std::mutex mutex;
   bool enabled = true;
   int nextId = 1;
-  std::map<int, Log::MessageCallback> callbacks;
+  std::map<int, Callback> callbacks;
   Log::Sink sink;
   std::deque<Queued> queued;
   std::thread::id mainThread = std::this_thread::get_id();
@@ -52,17 +57,18 @@ void DefaultSink(LogType type, const std::string& line) {
   std::fprintf(stderr, "[%s] %s\n", LogTypeName(type), line.c_str());
 }
 
-void RunCallbacks(LogType type, const std::string& message, const std::string& stack) {
+void RunCallbacks(LogType type, const std::string& message, const std::string& stack, bool fromMainThread) {
   if (t_callbackDepth > 0) return;
-  std::map<int, Log::MessageCallback> cbs;
+  std::map<int, Callback> cbs;
   {
     std::lock_guard lock(State().mutex);
     cbs = State().callbacks;
   }
   ++t_callbackDepth;
   for (auto& [id, cb] : cbs) {
+    if (cb.mainThreadOnly && !fromMainThread) continue;
     try {
-      cb(message, stack, type);
+      cb.fn(message, stack, type);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "[Exception] log callback failed: %s\n", e.what());
     } catch (...) {
@@ -70,6 +76,13 @@ void RunCallbacks(LogType type, const std::string& message, const std::string& s
     }
   }
   --t_callbackDepth;
+}
+
+int Add(Log::MessageCallback cb, bool mainThreadOnly) {
+  std::lock_guard lock(State().mutex);
+  int id = State().nextId++;
+  State().callbacks.emplace(id, Callback{std::move(cb), mainThreadOnly});
+  return id;
 }
 
 }  // namespace
@@ -90,7 +103,7 @@ void Write(LogType type, std::string_view message, std::string_view stack, const
   if (context) line += " (" + context->GetName() + ")";
   if (sink) sink(type, line); else DefaultSink(type, line);
   if (onMain) {
-    RunCallbacks(type, std::string(message), std::string(stack));
+    RunCallbacks(type, std::string(message), std::string(stack), true);
   } else {
     std::lock_guard lock(s.mutex);
     s.queued.push_back({type, std::string(message), std::string(stack)});
@@ -114,12 +127,9 @@ bool Enabled() {
   return State().enabled;
 }
 
-int AddMessageCallback(MessageCallback cb) {
-  std::lock_guard lock(State().mutex);
-  int id = State().nextId++;
-  State().callbacks.emplace(id, std::move(cb));
-  return id;
-}
+int AddMessageCallback(MessageCallback cb) { return Add(std::move(cb), false); }
+
+int AddMainThreadMessageCallback(MessageCallback cb) { return Add(std::move(cb), true); }
 
 void RemoveMessageCallback(int id) {
   std::lock_guard lock(State().mutex);
@@ -154,7 +164,7 @@ void DeliverQueued() {
     std::lock_guard lock(State().mutex);
     q.swap(State().queued);
   }
-  for (auto& e : q) RunCallbacks(e.type, e.message, e.stack);
+  for (auto& e : q) RunCallbacks(e.type, e.message, e.stack, false);
 }
 
 }  // namespace Log

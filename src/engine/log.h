@@ -1,5 +1,6 @@
 // The engine log: levelled lines with an optional context object, message callbacks run on the
-// main thread only (lines from other threads wait for the next frame), and the logger switch.
+// main thread only (lines from other threads wait for the next frame, or are not passed to
+// callbacks that take main-thread lines only), and the logger switch.
 #pragma once
 
 #include <exception>
@@ -34,7 +35,10 @@ void Write(LogType type, std::string_view message, std::string_view stack = {}, 
 void SetEnabled(bool enabled);
 bool Enabled();
 
+// Runs for every line: at once for lines of the main thread, at the next delivery for the others.
 int AddMessageCallback(MessageCallback cb);
+// Runs only for lines logged on the main thread; lines of other threads never reach it.
+int AddMainThreadMessageCallback(MessageCallback cb);
 void RemoveMessageCallback(int id);
 void ClearMessageCallbacks();
 

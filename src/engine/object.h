@@ -12,7 +12,6 @@ class Object : public std::enable_shared_from_this<Object> {
  public:
   Object();
   explicit Object(std::string name);
-  Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   virtual ~Object();
 
@@ -24,6 +23,8 @@ class Object : public std::enable_shared_from_this<Object> {
   bool IsDestroyed() const { return destroyed_; }
 
  protected:
+  // A copy (Instantiate) is a new object with the same name.
+  Object(const Object& o);
   void MarkDestroyed() { destroyed_ = true; }
 
  private:

@@ -13,8 +13,10 @@
 #include "engine/main_thread.h"
 #include "engine/prefs.h"
 #include "engine/routine.h"
+#include "engine/runtime_assets.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "engine/ui/canvas.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -73,6 +75,7 @@ void Player::Step(double dt) {
 
   MainThread::Drain();
   Log::DeliverQueued();
+  Input::BeginFrame();
   RunHooks(FramePhase::FrameStart);
 
   w.RunStarts();
@@ -92,6 +95,7 @@ void Player::Step(double dt) {
   Routines::RunFramePhase();
   w.ForEachActive([](Component* c) { c->LateUpdate(); });
   RunHooks(FramePhase::LateUpdate);
+  Canvas::ForceUpdateCanvases();
   w.ForEachActive([](Component* c) { c->OnRenderObject(); });
   RunHooks(FramePhase::Render);
   Routines::RunEndOfFramePhase();
@@ -181,6 +185,7 @@ void Player::Reset() {
   Screen::Reset();
   Prefs::Reset();
   Input::Reset();
+  RuntimeAssets::Clear();
 }
 
 }  // namespace engine

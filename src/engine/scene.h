@@ -59,4 +59,11 @@ class SceneManager {
 // get their fields before Awake, and callbacks only once the whole tree exists.
 Handle<GameObject> Instantiate(const nlohmann::json& description, Handle<GameObject> parent = {});
 
+// Copies a live object tree: every object with its name (the root's gets "(Clone)"), tag, layer,
+// active state and local pose, and every component through its registered type; references
+// inside the tree move to the copies (AfterCopy). Under parent (at the root when null, with the
+// original's world pose); worldPositionStays keeps the original's world pose, else its local pose
+// is taken as is. Callbacks run once the whole copy exists. Null for a null original.
+Handle<GameObject> Instantiate(GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
+
 }  // namespace engine

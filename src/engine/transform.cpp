@@ -7,11 +7,19 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 
 namespace engine {
 
 Transform::Transform() = default;
+
+void Transform::SetLocalPosition(const glm::vec3& p) {
+  localPosition_ = p;
+  if (rect_) rect_->LocalPositionWritten(p);
+}
+
+void Transform::SyncFromRect() const { rect_->Drive(const_cast<Transform&>(*this)); }
 
 Transform* Transform::root() const {
   const Transform* t = this;
@@ -92,26 +100,35 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                glm::scale(glm::mat4(1), localScale_);
+  glm::mat4 m = glm::translate(glm::mat4(1), localPosition()) * glm::mat4_cast(localRotation()) *
+                glm::scale(glm::mat4(1), localScale());
   return parent_ ? parent_->localToWorldMatrix() * m : m;
 }
 
+glm::mat4 Transform::worldToLocalMatrix() const {
+  glm::vec3 s = localScale();
+  glm::vec3 inv;
+  for (int i = 0; i < 3; ++i) inv[i] = s[i] != 0 ? 1 / s[i] : 0;
+  glm::mat4 m = glm::scale(glm::mat4(1), inv) * glm::mat4_cast(glm::conjugate(localRotation())) *
+                glm::translate(glm::mat4(1), -localPosition());
+  return parent_ ? m * parent_->worldToLocalMatrix() : m;
+}
+
 glm::vec3 Transform::position() const {
-  return parent_ ? glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition_, 1)) : localPosition_;
+  return parent_ ? glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition(), 1)) : localPosition();
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
-  localPosition_ = parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1)) : p;
+  SetLocalPosition(parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1)) : p);
 }
 
-glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation() : localRotation(); }
 
 void Transform::SetRotation(const glm::quat& q) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale() : localScale(); }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
   return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1));
@@ -128,7 +145,7 @@ void Transform::Translate(const glm::vec3& delta, bool relativeToSelf) {
 void Transform::Rotate(const glm::vec3& eulerDegrees, bool relativeToSelf) {
   glm::quat q = FromEuler(eulerDegrees);
   if (relativeToSelf) {
-    SetLocalRotation(localRotation_ * q);
+    SetLocalRotation(localRotation() * q);
   } else {
     SetRotation(q * rotation());
   }

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class RectTransform;
+
 class Transform : public Component {
  public:
   Transform();
@@ -31,13 +33,24 @@ class Transform : public Component {
   // A descendant by path of names ("A/B/C"), or null.
   Transform* Find(std::string_view path) const;
 
-  const glm::vec3& localPosition() const { return localPosition_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-  const glm::quat& localRotation() const { return localRotation_; }
+  // On an object with a UI rectangle, x and y of the local position follow the rectangle (and a
+  // root canvas sets the whole pose); they are brought up to date on every read.
+  const glm::vec3& localPosition() const {
+    Sync();
+    return localPosition_;
+  }
+  void SetLocalPosition(const glm::vec3& p);
+  const glm::quat& localRotation() const {
+    Sync();
+    return localRotation_;
+  }
   void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
-  const glm::vec3& localScale() const { return localScale_; }
+  const glm::vec3& localScale() const {
+    Sync();
+    return localScale_;
+  }
   void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
-  glm::vec3 localEulerAngles() const { return ToEuler(localRotation_); }
+  glm::vec3 localEulerAngles() const { return ToEuler(localRotation()); }
   void SetLocalEulerAngles(const glm::vec3& e) { localRotation_ = FromEuler(e); }
 
   glm::vec3 position() const;
@@ -53,7 +66,11 @@ class Transform : public Component {
   glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
 
   glm::mat4 localToWorldMatrix() const;
-  glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+  // The inverse of localToWorldMatrix, except that an axis scaled to zero maps to zero (never to
+  // infinity or NaN): a flattened object still gives usable local points.
+  glm::mat4 worldToLocalMatrix() const;
+  // The UI rectangle beside this transform, or null.
+  RectTransform* rectTransform() const { return rect_; }
   glm::vec3 TransformPoint(const glm::vec3& p) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
   glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
@@ -73,12 +90,20 @@ class Transform : public Component {
 
  private:
   friend class GameObject;
+  friend class RectTransform;
   friend class detail::World;
+  void Sync() const {
+    if (rect_) SyncFromRect();
+  }
+  void SyncFromRect() const;
+
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  glm::vec3 localPosition_{0, 0, 0};
-  glm::quat localRotation_{1, 0, 0, 0};
-  glm::vec3 localScale_{1, 1, 1};
+  RectTransform* rect_ = nullptr;
+  // Mutable: a rectangle derives them on read.
+  mutable glm::vec3 localPosition_{0, 0, 0};
+  mutable glm::quat localRotation_{1, 0, 0, 0};
+  mutable glm::vec3 localScale_{1, 1, 1};
 };
 
 }  // namespace engine

@@ -111,7 +111,7 @@ std::string Trim(std::string s) {
 // Transfer side: hands received bytes to the handler's sink. False stops the transfer.
 bool Deliver(WebTransfer& t, const char* data, size_t n) {
   if (t.abort.load()) return false;
-  if (t.limits.maxBytes > 0 && t.downloaded.load() + n > t.limits.maxBytes) {
+  if (t.limits.maxBytes > 0 && n > t.limits.maxBytes - std::min(t.limits.maxBytes, t.downloaded.load())) {
     t.tooLarge = true;
     return false;
   }
@@ -180,6 +180,7 @@ void EndTransfer(WebTransfer& t) {
   if (t.tooLarge && !t.abort.load()) {
     t.result = WebRequest::Result::DataProcessingError;
     t.error = "Response too large";
+    t.buffer.clear();  // no part of a refused body is handed on
   }
   CloseFileSink(t);
   if (t.fileFailed && !t.abort.load() && t.result == WebRequest::Result::Success) {

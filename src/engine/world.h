@@ -47,6 +47,9 @@ class World {
 
   void RunStarts();
 
+  // Instantiate's copy of one object and its subtree (callbacks held back by the caller).
+  GameObject* CopyTree(GameObject* original, GameObject* parent, CopyMap& map, std::vector<Component*>& copies);
+
   // Calls fn on every started, active and enabled component, in wake order; components woken
   // during the walk wait for the next phase.
   template <class F>

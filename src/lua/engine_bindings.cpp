@@ -9,6 +9,10 @@ void RegisterEngineClasses(LuaState& s) {
   RegisterApplicationClass(s);
   RegisterWebRequestClasses(s);
   RegisterRoutineClass(s);
+  RegisterCameraAndInputClasses(s);
+  RegisterRectTransformClasses(s);
+  RegisterUiClasses(s);
+  RegisterGraphicsClasses(s);
 }
 
 }  // namespace lua

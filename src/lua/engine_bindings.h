@@ -14,5 +14,9 @@ void RegisterNavMeshClass(LuaState& s);
 void RegisterApplicationClass(LuaState& s);
 void RegisterWebRequestClasses(LuaState& s);
 void RegisterRoutineClass(LuaState& s);
+void RegisterCameraAndInputClasses(LuaState& s);
+void RegisterRectTransformClasses(LuaState& s);
+void RegisterUiClasses(LuaState& s);
+void RegisterGraphicsClasses(LuaState& s);
 
 }  // namespace lua

@@ -1,4 +1,5 @@
 #include "engine/game_object.h"
+#include "engine/scene.h"
 #include "engine/transform.h"
 #include "lua/class_builder.h"
 #include "lua/engine_bindings.h"
@@ -16,7 +17,13 @@ void RegisterGameObjectClasses(LuaState& s) {
       .Method("GetInstanceID", &Object::GetInstanceID)
       .StaticFunction("Destroy", [](Object* o) { GameObject::Destroy(o); })
       .StaticFunction("DestroyImmediate", [](Object* o) { GameObject::DestroyImmediate(o); })
-      .StaticFunction("DontDestroyOnLoad", [](Object* o) { GameObject::DontDestroyOnLoad(o); });
+      .StaticFunction("DontDestroyOnLoad", [](Object* o) { GameObject::DontDestroyOnLoad(o); })
+      .StaticFunction("Instantiate", [](GameObject* original) { return engine::Instantiate(original); })
+      .StaticFunction("Instantiate",
+                      [](GameObject* original, Transform* parent) { return engine::Instantiate(original, parent); })
+      .StaticFunction("Instantiate", [](GameObject* original, Transform* parent, bool worldPositionStays) {
+        return engine::Instantiate(original, parent, worldPositionStays);
+      });
 
   ClassBuilder<GameObject>(s, "GameObject")
       .Inherits<Object>()

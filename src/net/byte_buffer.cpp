@@ -61,8 +61,13 @@ void ByteBuffer::Seek(int64_t offset, int origin) {
     case 2: base = static_cast<int64_t>(s.length); break;
     default: throw std::invalid_argument("ByteBuffer.Seek: unknown origin " + std::to_string(origin));
   }
+  const int64_t end = static_cast<int64_t>(std::max<size_t>(s.length, kHeaderRoom));
+  // Compared before adding, so no offset can overflow the sum.
+  if (offset < -base) throw std::out_of_range("ByteBuffer.Seek: position before the beginning");
+  if (offset > end + kMaxSeekGap - base)
+    throw std::out_of_range("ByteBuffer.Seek: position more than " + std::to_string(kMaxSeekGap) +
+                            " bytes past the end of the body");
   int64_t target = base + offset;
-  if (target < 0) throw std::out_of_range("ByteBuffer.Seek: position before the beginning");
   if (target > INT32_MAX) throw std::out_of_range("ByteBuffer.Seek: position too large");
   s.position = static_cast<size_t>(target);
 }

@@ -18,6 +18,9 @@ class ByteBuffer {
   static constexpr int kHeaderRoom = 6;
   // The string form's count is 16 bits wide.
   static constexpr size_t kMaxStringBytes = 65535;
+  // How far past the written end Seek may go: the next write zero-fills the gap, so an unbounded
+  // position would let one write allocate gigabytes.
+  static constexpr int64_t kMaxSeekGap = 64 * 1024;
 
   // Writer: an empty growable store positioned after the header room.
   ByteBuffer();
@@ -37,6 +40,8 @@ class ByteBuffer {
   // Writer operations. Any use after Close (other than Close) raises std::logic_error; so does
   // any writer operation on a reader.
   int GetSize() const;
+  // Raises std::out_of_range for a position before the start or more than kMaxSeekGap past the
+  // written end (the header room counts as written); the position is then unchanged.
   void Seek(int64_t offset, int origin);
   void Close();
   void WriteBoolean(bool v);

@@ -183,7 +183,7 @@ void LuaGameSocket::SendBody(uint16_t cmd, ByteBuffer& body) {
     if (static_cast<size_t>(length) > bytes->size())
       throw std::out_of_range("frame length " + std::to_string(length) + " passes the body's " +
                               std::to_string(bytes->size()) + " stored bytes");
-    clientSocket->SendAll(bytes->data(), static_cast<size_t>(length));
+    clientSocket->SendAll(bytes->data(), static_cast<size_t>(length), SendTimeoutMs);
   } catch (const std::exception& e) {
     Debuger::Log("reset connect=" + std::to_string(length));
     Report(ErrorCode::SendMessageException, e.what());

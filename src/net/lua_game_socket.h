@@ -66,7 +66,9 @@ class LuaGameSocket {
   void Closed();
   // Blocks for up to 3000 ms; reports 0, 1 or 2 through the error function before returning.
   void connect(const std::string& ip, int port);
-  // Frames and sends the body (repeated per the repeat preference); reports 11 or 12 at once.
+  // Frames and sends the body (repeated per the repeat preference); reports 11 or 12 at once. A
+  // send the server does not take within SendTimeoutMs reports 12 and leaves the socket
+  // disconnected.
   void SendMessage(uint16_t cmd, const std::shared_ptr<ByteBuffer>& body);
   // The per-frame pump: the pending receive report, then queued frames for up to 0.1 s.
   void updateMSG();
@@ -88,6 +90,9 @@ class LuaGameSocket {
   // The longest frame the receive side accepts; a longer length field ends the receive thread
   // with ReceiveException before anything of it is kept. Applies from the next connect.
   static inline uint64_t MaxFrameLength = FrameSplitter::kDefaultMaxFrameLength;
+
+  // The longest a send may block the main thread waiting for the server to take its bytes.
+  static inline int SendTimeoutMs = 5000;
 
   // The repeat count as the preference store holds it (1 when unset).
   static int ReadRepeatMesTimes();

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <system_error>
@@ -93,17 +94,29 @@ size_t TcpSocket::Receive(uint8_t* buffer, size_t n) {
   }
 }
 
-void TcpSocket::SendAll(const uint8_t* data, size_t n) {
+void TcpSocket::SendAll(const uint8_t* data, size_t n, int timeoutMs) {
+  auto fail = [this](int err) {
+    connected_.store(false, std::memory_order_release);
+    throw std::system_error(err, std::generic_category(), "send");
+  };
+  // A stream cut by an earlier failed or timed-out send takes no further bytes.
+  if (!Connected()) fail(ENOTCONN);
+  // The socket stays blocking for the connect's sake; each send here is non-blocking and the
+  // waits in between share one deadline.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
   while (n > 0) {
-    ssize_t r = ::send(fd_, data, n, MSG_NOSIGNAL);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      connected_.store(false, std::memory_order_release);
-      throw std::system_error(err, std::generic_category(), "send");
+    ssize_t r = ::send(fd_, data, n, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (r >= 0) {
+      data += r;
+      n -= static_cast<size_t>(r);
+      continue;
     }
-    data += r;
-    n -= static_cast<size_t>(r);
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) fail(errno);
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) fail(ETIMEDOUT);
+    pollfd p{fd_, POLLOUT, 0};
+    if (::poll(&p, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) fail(errno);
   }
 }
 

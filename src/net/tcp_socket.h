@@ -1,5 +1,5 @@
 // The stream socket under the game-server connection: connect with a bounded wait, reads of what
-// is available that never block, whole blocking sends, shutdown. The main thread
+// is available that never block, whole sends bounded in time, shutdown. The main thread
 // connects, sends and closes; the receive thread reads. Closing is only done with no reader left.
 #pragma once
 
@@ -35,8 +35,12 @@ class TcpSocket {
   // marks the socket disconnected when the peer has closed in order (and returns 0). Throws
   // std::system_error on a socket error, after marking the socket disconnected.
   size_t Receive(uint8_t* buffer, size_t n);
-  // Sends every byte, looping over partial sends; never raises SIGPIPE. Throws std::system_error.
-  void SendAll(const uint8_t* data, size_t n);
+  // Sends every byte, looping over partial sends, waiting at most timeoutMs in all for the peer to
+  // take them; never raises SIGPIPE. A send that fails or runs out of time throws
+  // std::system_error (ETIMEDOUT for the time limit) after marking the socket disconnected: part
+  // of the bytes may have gone out, so the stream can no longer be trusted. A socket that is not
+  // connected sends nothing and throws (ENOTCONN).
+  void SendAll(const uint8_t* data, size_t n, int timeoutMs);
   // Shuts both directions down; errors ignored.
   void Shutdown();
   void Close();

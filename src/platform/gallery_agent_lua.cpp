@@ -1,4 +1,4 @@
-#include <filesystem>
+#include <algorithm>
 
 #include "lua/class_builder.h"
 #include "lua/registry.h"
@@ -12,6 +12,17 @@ using A = GalleryAgent;
 A::MediaSaveCallback SaveCb(lua::LuaFunction f) {
   if (!f.IsValid()) return nullptr;
   return [f](bool ok, const std::string& path) { f.Call(ok, path); };
+}
+
+// A Lua string stands for both overloads. A path is text: it never holds a NUL or another control
+// byte, while every encoded image does within its first bytes (PNG's signature, JPEG's markers).
+// So text is a path, and a path to a missing file fails as the path overload fails, instead of
+// being saved as the image.
+bool IsPathText(const std::string& s) {
+  return std::none_of(s.begin(), s.end(), [](char c) {
+    auto b = static_cast<unsigned char>(c);
+    return b < 0x20 || b == 0x7F;
+  });
 }
 
 A::MediaPickCallback PickCb(lua::LuaFunction f) {
@@ -37,13 +48,11 @@ void Register(lua::LuaState& s) {
       .StaticFunction("CheckPermission", &A::CheckPermission)
       .StaticFunction("RequestPermission", &A::RequestPermission)
       .StaticFunction("OpenSettings", &A::OpenSettings)
-      // A Lua string is both the bytes of an image and a path: a path names an existing file.
+      // A Lua string is both the bytes of an image and a path (IsPathText tells them apart).
       .StaticFunction("SaveImageToGallery",
                       [](const std::string& bytesOrPath, const std::string& album, const std::string& filename,
                          lua::LuaFunction f) {
-                        std::error_code ec;
-                        if (bytesOrPath.size() < 4096 && bytesOrPath.find('\0') == std::string::npos &&
-                            std::filesystem::is_regular_file(bytesOrPath, ec)) {
+                        if (IsPathText(bytesOrPath)) {
                           return A::SaveImageToGallery(bytesOrPath, album, filename, SaveCb(std::move(f)));
                         }
                         return static_cast<SaveBytes>(&A::SaveImageToGallery)(

@@ -58,7 +58,11 @@ VorelSdkAgent* VorelSdkAgent::GetInstance() {
   return p;
 }
 
-std::string VorelSdkAgent::Write(const ordered_json& record) { return record.dump(); }
+// Text from Lua need not be UTF-8: ill-formed parts become U+FFFD, one per maximal ill-formed
+// subpart as the message codec reads them, instead of failing the whole record.
+std::string VorelSdkAgent::Write(const ordered_json& record) {
+  return record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 namespace {
 // The agent takes a new class handle for every call.

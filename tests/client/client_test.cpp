@@ -373,4 +373,19 @@ TEST_F(ClientThreaded, ShutdownRunsInOrder) {
   EXPECT_TRUE(server.WaitForClientClosed());
 }
 
+TEST_F(ClientThreaded, LinesOfOtherThreadsGoToTheLogButNotToLua) {
+  StartClient();
+  lua().DoString("events = {}");
+  std::thread([] {
+    engine::Log::Error("worker failure");
+    engine::Log::Exception("worker exception");
+  }).join();
+  Frames(2);
+  EXPECT_EQ(Events(), "");
+  EXPECT_TRUE(LoggedContaining("worker failure"));
+  EXPECT_TRUE(LoggedContaining("worker exception"));
+  engine::Log::Error("main failure");
+  EXPECT_EQ(Events(), "-2|Error\nmain failure\n\n");
+}
+
 }  // namespace

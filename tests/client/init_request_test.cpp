@@ -52,7 +52,12 @@ TEST_F(InitRequestTest, AnswerOutcomes) {
   std::string key = "k3y4Test";
   std::string enc = *StringEncrypt::EncryptStr(R"({"loginURL":"x","versionCode":"28"})", key);
   std::string encArray = *StringEncrypt::EncryptStr("[1]", key);
+  // 100,000 levels (200 KB): a failed answer, never a crash.
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  std::string encDeep = *StringEncrypt::EncryptStr(R"({"loginURL":"x","a":)" + deep + "}", key);
   std::vector<Row> rows = {
+      {R"({"code":"200","data":{"loginURL":"x","a":)" + deep + "}}", "", InitResponse::Outcome::NotJson},
+      {R"({"code":"200","data":")" + encDeep + R"("})", key, InitResponse::Outcome::DecipherFailed},
       {"not json", "", InitResponse::Outcome::NotJson},
       {"[]", "", InitResponse::Outcome::NotJson},
       {R"({"code":500,"data":{"loginURL":"x"}})", "", InitResponse::Outcome::NoData},

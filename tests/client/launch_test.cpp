@@ -122,6 +122,35 @@ TEST_F(LaunchThreaded, BadAnswersRetryAfterOneSecond) {
   EXPECT_EQ(Posts().size(), 3u);
 }
 
+TEST_F(LaunchThreaded, OversizedAndOverdeepAnswersAreFailedRequestsAndLongTextsAreLoggedInPart) {
+  auto padded = [](size_t pad) {
+    auto doc = nlohmann::json::parse(Answer(28));
+    doc["pad"] = std::string(pad, 'p');
+    return doc.dump();
+  };
+  const std::string oversized = padded(2u << 20);
+  const std::string deep = R"({"code":"200","data":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  const std::string longButTaken = padded(100000);
+  Answers("/init", {oversized});
+  Answers("/fallback", {deep, longButTaken});
+  server.Start();
+  Config(server.Url("/init"), server.Url("/fallback"), {{"note", std::string(50000, 'n')}});
+  Launch* launch = Boot();
+  EXPECT_EQ(launch->maxInitAnswerBytes, 1u << 20);
+  ASSERT_TRUE(RunUntil([&] { return HandedOver(); }));
+  EXPECT_EQ(Posts(), (std::vector<std::string>{server.Url("/init"), server.Url("/fallback"), server.Url("/fallback")}));
+  EXPECT_EQ(Matching("postURL error :Response too large").size(), 1u);
+  EXPECT_EQ(Matching("init jsonInfo is error ").size(), 1u);
+  // The build settings and each answer that was read are logged by a prefix and their length.
+  auto isDone = Matching("isDone:");
+  ASSERT_EQ(isDone.size(), 3u);
+  EXPECT_NE(isDone[0].text.find("bytes)"), std::string::npos);
+  EXPECT_NE(isDone[1].text.find("(" + std::to_string(deep.size()) + " bytes)"), std::string::npos);
+  EXPECT_NE(isDone[2].text.find("(" + std::to_string(longButTaken.size()) + " bytes)"), std::string::npos);
+  std::lock_guard lock(linesMutex);
+  for (const auto& l : lines) EXPECT_LT(l.text.size(), 2048u) << l.text.substr(0, 80);
+}
+
 TEST_F(LaunchThreaded, WatchdogResendsFiveHundredFramesAfterTheLatestSend) {
   Silent("/init");
   Silent("/fallback");

@@ -104,14 +104,29 @@ TEST_F(CoroutineTest, AThrowingStepEndsTheTaskWithoutFinished) {
 TEST_F(CoroutineTest, MyCoroutineForwardsAndPassesTheEndOn) {
   int n = 0;
   std::vector<bool> finished;
+  std::weak_ptr<CoroutineCreator::CoroutineState> task;
   {
     MyCoroutine c(Ticker(&n, 2), true);
     c.Finished->Add([&](bool manual) { finished.push_back(manual); });
     EXPECT_TRUE(c.Running());
-  }  // the handle may go; the task runs on
+    task = c.task;
+  }  // the handle may go: the task runs on and its end still reaches the handle's subscribers
   Frames(3);
   EXPECT_EQ(n, 2);
-  EXPECT_TRUE(finished.empty());  // nobody left to tell
+  EXPECT_EQ(finished, (std::vector<bool>{false}));
+  EXPECT_TRUE(task.expired());
+  finished.clear();
+
+  {
+    // A subscriber that keeps the handle itself: the ended task lets both go.
+    auto kept = std::make_shared<MyCoroutine>(Ticker(&n, 1), true);
+    kept->Finished->Add([&finished, kept](bool manual) { finished.push_back(manual); });
+    task = kept->task;
+  }
+  Frames(2);
+  EXPECT_EQ(finished, (std::vector<bool>{false}));
+  EXPECT_TRUE(task.expired());
+  finished.clear();
 
   MyCoroutine d(Ticker(&n, 50), false);
   d.Finished->Add([&](bool manual) { finished.push_back(manual); });

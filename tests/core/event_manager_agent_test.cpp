@@ -63,6 +63,32 @@ TEST_F(EventManagerAgentTest, DispatchReachesListenersOfTheSameArgumentCount) {
   EXPECT_TRUE(logged2);
 }
 
+TEST_F(EventManagerAgentTest, OneArgumentListenersLogObjectsByTheirTextForm) {
+  std::string shown = lua.RunJoined(R"(
+    EventManagerAgent.addEventListener(9, function(a) end, 1)
+    local t = {}
+    EventManagerAgent.dispatchEvent(9, t)
+    record(tostring(t))
+  )");
+  EventManager::Instance().DispatchEvent(static_cast<EventName>(9), std::vector<int>{1});
+  std::vector<std::string> ones;
+  for (auto& [type, line] : logged)
+    if (line.rfind("1", 0) == 0) ones.push_back(line);
+  EXPECT_EQ(ones, (std::vector<std::string>{"1" + shown, "1std::vector<int, std::allocator<int> >"}));
+  EXPECT_EQ(shown.rfind("table: 0x", 0), 0u) << shown;
+}
+
+TEST_F(EventManagerAgentTest, DispatchWithMoreThanThreeArgumentsRaisesAndCallsNobody) {
+  lua.Run(R"(
+    calls = 0
+    EventManagerAgent.addEventListener(11, function(a, b, c) calls = calls + 1 end, 3)
+    EventManagerAgent.dispatchEvent(11, 1, 2, 3)
+  )");
+  std::string error = lua.RunError("EventManagerAgent.dispatchEvent(11, 1, 2, 3, 4)");
+  EXPECT_NE(error.find("at most 3 arguments"), std::string::npos) << error;
+  EXPECT_EQ(lua.RunJoined("record(calls)"), "1");
+}
+
 TEST_F(EventManagerAgentTest, ProgramDispatchesReachLua) {
   lua.Run("EventManagerAgent.addEventListener(-12, function(tag) atlas = tag end, 1)");
   EventManager::Instance().DispatchEvent(EventName::SpriteAtlasCallback, std::string("icons"));

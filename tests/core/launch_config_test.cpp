@@ -65,9 +65,11 @@ TEST_F(LaunchConfigTest, EmptyDefaultTypeKeepsFourAndNonObjectsAreRefused) {
   SceneValues v;
   ASSERT_TRUE(LaunchConfig::Apply(R"({"combineClientDefaultType":""})", v.targets()));
   EXPECT_EQ(GameSetting::combineClientDefaultType, "4");
-  for (const char* bad : {"", "not json", "[1,2]", "\"1\"", "{\"UseSdk\":"}) {
+  const std::string deep = R"({"UseSdk":"0","isMonoBuild":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  for (std::string bad : {std::string(""), std::string("not json"), std::string("[1,2]"), std::string("\"1\""),
+                          std::string("{\"UseSdk\":"), deep}) {
     v.UseSdk = true;
-    EXPECT_FALSE(LaunchConfig::Apply(bad, v.targets())) << bad;
+    EXPECT_FALSE(LaunchConfig::Apply(bad, v.targets())) << bad.substr(0, 40);
     EXPECT_TRUE(v.UseSdk);
   }
 }

@@ -114,6 +114,15 @@ TEST_F(SettingConfigTest, RequiredKeysMustBeDecimalAndTheReasonNamesTheKey) {
   for (const char* notObject : {"", "[]", "\"x\"", "{", "42"}) {
     EXPECT_TRUE(SettingConfig::Apply(notObject).has_value()) << notObject;
   }
+  // A file nested 100,000 levels deep is refused whole before anything copies it.
+  auto deep = Base();
+  deep["extra"] = "@";
+  std::string text = deep.dump();
+  text.replace(text.find("\"@\""), 3, std::string(100000, '[') + std::string(100000, ']'));
+  auto reason = SettingConfig::Apply(text);
+  ASSERT_TRUE(reason.has_value());
+  EXPECT_NE(reason->find("deeper than 64"), std::string::npos) << *reason;
+  EXPECT_TRUE(GameURL::pcData.is_null());
 }
 
 }  // namespace

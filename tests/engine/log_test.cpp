@@ -32,6 +32,19 @@ TEST(LogThreaded, CallbacksSeeLinesOfOtherThreadsOnlyAtDelivery) {
   EXPECT_EQ(cap.seen[0].second, "from worker");
 }
 
+TEST(LogThreaded, MainThreadCallbacksNeverSeeLinesOfOtherThreads) {
+  LogCapture all;
+  std::vector<std::string> mainOnly;
+  int id = engine::Log::AddMainThreadMessageCallback(
+      [&](const std::string& m, const std::string&, engine::LogType) { mainOnly.push_back(m); });
+  std::thread([] { engine::Log::Error("from worker"); }).join();
+  engine::Log::DeliverQueued();
+  engine::Log::Error("from main");
+  engine::Log::RemoveMessageCallback(id);
+  EXPECT_EQ(mainOnly, (std::vector<std::string>{"from main"}));
+  EXPECT_EQ(all.seen.size(), 2u);
+}
+
 TEST(Log, CallbackThatLogsDoesNotRecurse) {
   engine::Log::SetMainThread();
   engine::Log::SetSink([](engine::LogType, const std::string&) {});

@@ -246,6 +246,50 @@ TEST_F(WebRequestThreaded, LimitsEndAnswersPastTheirSizeTimeOrSpeed) {
   EXPECT_EQ(local->error(), "Response too large");
 }
 
+TEST_F(WebRequestThreaded, BodyBeyondTheMaximumFailsAsSoonAsItPassesIt) {
+  constexpr uint64_t kMax = 4096;
+  server.Serve("/exact", std::string(kMax, 'a'), "text/plain");
+  server.Serve("/announced", std::string(1 << 20, 'b'), "text/plain");
+  // No length given, and far more bytes than any bound would let through.
+  server.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+      static const std::string chunk(1000, 'c');  // several chunks fit under the bound
+      if (offset > (64u << 20)) {
+        sink.done();
+        return true;
+      }
+      return sink.write(chunk.data(), chunk.size());
+    });
+  });
+  server.Start();
+  TempDir dir;
+  auto file = dir.Write("big.txt", std::string(kMax + 1, 'd'));
+
+  struct Row {
+    std::string url;
+    bool ok;
+  } rows[] = {
+      {server.Url("/exact"), true},
+      {server.Url("/announced"), false},
+      {server.Url("/endless"), false},
+      {"file://" + file.string(), false},
+  };
+  for (const Row& row : rows) {
+    auto r = WebRequest::Get(row.url);
+    r->limits.maxBytes = kMax;
+    SendAndWait(r, 10s);
+    EXPECT_LE(r->downloadedBytes(), kMax) << row.url;
+    if (row.ok) {
+      EXPECT_EQ(r->result(), WebRequest::Result::Success) << row.url << " " << r->error();
+      EXPECT_EQ(r->downloadHandler()->text().size(), kMax);
+    } else {
+      EXPECT_EQ(r->result(), WebRequest::Result::DataProcessingError) << row.url << " " << r->error();
+      EXPECT_EQ(r->error(), "Response too large") << row.url;
+      EXPECT_EQ(r->downloadHandler()->text(), "") << row.url;
+    }
+  }
+}
+
 TEST_F(WebRequestThreaded, AbortIsSeenAtOnceAndCallbacksWaitForTheFrame) {
   server.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
     server.WaitStopping(10s);

@@ -62,6 +62,38 @@ TEST(ByteBuffer, SeekOverwritesInsideAndZeroFillsBeyond) {
   EXPECT_THROW(w.Seek(-1, 0), std::out_of_range);
 }
 
+TEST(ByteBuffer, SeekGoesAtMostABoundedGapPastTheEnd) {
+  struct Row {
+    int64_t offset;
+    int origin;
+    bool allowed;
+  };
+  const int64_t gap = ByteBuffer::kMaxSeekGap;
+  // A writer holding 6 + 4 bytes, positioned at its end.
+  const std::vector<Row> rows = {
+      {10 + gap, 0, true},       {10 + gap + 1, 0, false}, {gap, 1, true},
+      {gap + 1, 1, false},       {gap, 2, true},           {gap + 1, 2, false},
+      {int64_t{1} << 31, 0, false}, {INT64_MAX, 1, false}, {INT64_MIN, 1, false},
+      {-10, 2, true},            {-11, 2, false},
+  };
+  for (const Row& r : rows) {
+    ByteBuffer w;
+    w.WriteInt(1);
+    if (r.allowed) {
+      w.Seek(r.offset, r.origin);
+      EXPECT_EQ(w.GetSize(), (r.origin == 0 ? 0 : 10) + r.offset) << r.offset << " from " << r.origin;
+    } else {
+      EXPECT_THROW(w.Seek(r.offset, r.origin), std::out_of_range) << r.offset << " from " << r.origin;
+      EXPECT_EQ(w.GetSize(), 10);
+    }
+  }
+  ByteBuffer fresh;  // nothing written yet: the header room is the end
+  fresh.Seek(6 + gap, 0);
+  EXPECT_THROW(fresh.Seek(1, 1), std::out_of_range);
+  fresh.WriteByte(1);
+  EXPECT_EQ(fresh.ToBytes().size(), static_cast<size_t>(7 + gap));
+}
+
 TEST(ByteBuffer, ClosedWriterRefusesEverythingButClose) {
   ByteBuffer w;
   w.WriteByte(1);

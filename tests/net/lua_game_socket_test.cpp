@@ -49,6 +49,7 @@ class LuaGameSocketThreaded : public testing::Test {
     socket.Closed();
     LuaGameSocket::_repeatMesTimes = 1;
     LuaGameSocket::MaxFrameLength = FrameSplitter::kDefaultMaxFrameLength;
+    LuaGameSocket::SendTimeoutMs = 5000;
   }
 
   void Connect() {
@@ -340,6 +341,30 @@ TEST_F(LuaGameSocketThreaded, LargeSendGoesOutWholeWhileTheServerIsSlowToRead) {
   EXPECT_EQ(got.substr(0, 6), GameServer::Hex("00 40 00 06 04 D2"));
   EXPECT_EQ(got.substr(got.size() - 4), GameServer::Hex("00 0F FF FF"));
   EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(LuaGameSocketThreaded, SendToAServerThatStopsReadingEndsWithinTheLimit) {
+  LuaGameSocket::SendTimeoutMs = 200;
+  LuaGameSocket::_repeatMesTimes = 3;  // the later copies must not wait again
+  Connect();
+  server.StopReading();
+  auto body = std::make_shared<ByteBuffer>();
+  const std::string chunk(ByteBuffer::kMaxStringBytes, 'x');
+  for (int i = 0; i < 1024; ++i) body->WriteString(chunk);  // 64 MiB: beyond the loopback buffers
+  auto send = std::async(std::launch::async, [&] { socket.SendMessage(1234, body); });
+  if (send.wait_for(20s) != std::future_status::ready) {
+    server.ResumeReading();  // lets the blocked send finish so the test can end
+    send.get();
+    FAIL() << "the send waited for the server for more than 20 s";
+  }
+  send.get();
+  ASSERT_EQ(reports.size(), 3u);
+  for (const auto& r : reports) EXPECT_EQ(r.code, static_cast<int>(Code::SendMessageException));
+  EXPECT_FALSE(socket.isConnect());
+  reports.clear();
+  socket.SendMessage(1234, IntBody(1));
+  EXPECT_EQ(reports, (std::vector<Report>{R(Code::SendMessageFailed)}));
+  server.ResumeReading();
 }
 
 TEST_F(LuaGameSocketThreaded, ClosedStopsSendingButQueuedFramesStillArrive) {

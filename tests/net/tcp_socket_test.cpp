@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "support/game_server.h"
 
@@ -31,10 +33,34 @@ TEST(TcpSocketThreaded, SendToAResetPeerFailsAndMarksTheSocketDisconnected) {
   const uint8_t bytes[4] = {1, 2, 3, 4};
   EXPECT_THROW(
       {
-        for (int i = 0; i < 10; ++i) s.SendAll(bytes, sizeof bytes);
+        for (int i = 0; i < 10; ++i) s.SendAll(bytes, sizeof bytes, 3000);
       },
       std::system_error);
   EXPECT_FALSE(s.Connected());
+}
+
+TEST(TcpSocketThreaded, SendThatThePeerDoesNotTakeInTimeFailsAndSendsNoMore) {
+  GameServer server;
+  TcpSocket s(AF_INET, 16384);
+  ASSERT_EQ(Connect(s, server.port()), TcpSocket::ConnectResult::Connected);
+  ASSERT_TRUE(server.WaitForClients());
+  server.StopReading();
+  // Far more than the loopback buffers of both ends hold.
+  std::vector<uint8_t> bytes(64u << 20, 7);
+  try {
+    s.SendAll(bytes.data(), bytes.size(), 200);
+    ADD_FAILURE() << "the send completed although the peer read nothing";
+  } catch (const std::system_error& e) {
+    EXPECT_EQ(e.code().value(), ETIMEDOUT);
+  }
+  EXPECT_FALSE(s.Connected());
+  try {
+    s.SendAll(bytes.data(), 1, 200);
+    ADD_FAILURE() << "a cut stream took more bytes";
+  } catch (const std::system_error& e) {
+    EXPECT_EQ(e.code().value(), ENOTCONN);
+  }
+  server.ResumeReading();
 }
 
 TEST(TcpSocketThreaded, OrderlyPeerCloseReadsAsDisconnected) {

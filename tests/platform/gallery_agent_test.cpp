@@ -175,4 +175,23 @@ TEST_F(GalleryAgentTest, TexturesAreSavedWithTheirBytesFromLuaToo) {
   EXPECT_EQ(qrva::test::TempDir::Read(dir / "DCIM/QRVA/t.png"), PngHeader(8, 8));
 }
 
+TEST_F(GalleryAgentTest, LuaTextIsAPathAndAMissingFileFails) {
+  qrva::test::LuaHarness lua(true);
+  auto src = dir.Write("photo one.jpg", "\xFF\xD8\xFF\xE0\x00\x10JFIF");
+  lua.Run("src = '" + src.string() + "'\n" + R"(
+    results = {}
+    local function note(ok, path) results[#results + 1] = tostring(ok) end
+    GalleryAgent.SaveImageToGallery(src, "QRVA", "found.jpg", note)
+    GalleryAgent.SaveImageToGallery(src .. ".missing", "QRVA", "missing.jpg", note)
+    GalleryAgent.SaveImageToGallery("/no/such/dir/shot.png", "QRVA", "gone.png", note)
+    GalleryAgent.SaveImageToGallery("\255\216\255\224\0\16JFIF", "QRVA", "bytes.jpg", note)
+  )");
+  Frame();
+  EXPECT_EQ(lua.RunJoined("record(table.concat(results, ' '))"), "true false false true");
+  EXPECT_EQ(qrva::test::TempDir::Read(dir / "DCIM/QRVA/found.jpg"), qrva::test::TempDir::Read(src));
+  EXPECT_FALSE(std::filesystem::exists(dir / "DCIM/QRVA/missing.jpg"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "DCIM/QRVA/gone.png"));
+  EXPECT_EQ(qrva::test::TempDir::Read(dir / "DCIM/QRVA/bytes.jpg"), std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10));
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "net/utf8_text.h"
 #include "sdk_fixture.h"
 
 namespace {
@@ -35,6 +36,16 @@ TEST_F(VorelSdkAgentTest, RoleDataIsWrittenInTheRecordsOrderWhateverTheArgumentO
   manager->setRoleData(VorelSdkAgent::LEVEL_UP, "r1", "名字", "30", "s9", "九服", "500", "3", "1700000000");
   EXPECT_EQ(SentRecord(*sdk, "setRoleData"),
             R"({"balance":"500","role_level":"30","role_id":"r1","role_name":"名字","server_id":"s9","server_name":"九服","type":"2","vip":"3","role_create_time":"1700000000"})");
+}
+
+TEST_F(VorelSdkAgentTest, TextThatIsNotUtf8IsSentWithReplacementCharacters) {
+  const std::string broken = "R\xE5\x90\xFF";  // a cut character, then a byte no character starts with
+  manager->setRoleData(VorelSdkAgent::CREATE_ROLE, "r1", broken, "1", "s1", "n", "0", "0", "t");
+  manager->vorel_pay("A1", "G\xC3", 1, "P", "S1", "R", "1", "");
+  EXPECT_NE(SentRecord(*sdk, "setRoleData").find(R"("role_name":")" + utf8_text::Sanitize(broken) + "\""),
+            std::string::npos);
+  EXPECT_EQ(utf8_text::Sanitize(broken), "R\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_NE(SentRecord(*sdk, "pay").find("\"good_name\":\"G\xEF\xBF\xBD\""), std::string::npos);
 }
 
 TEST_F(VorelSdkAgentTest, RoleDataWithoutServerNameWritesItEmpty) {

@@ -1,37 +1,31 @@
-// A clickable UI button: click listeners run in the order they were added when the button is
-// pressed while it is interactable and active. Tests and the terminal view press it by hand.
+// A clickable UI button: a pointer click on it (or Press, by hand) runs onClick's listeners in
+// the order they were added while it is interactable and active.
 #pragma once
 
 #include <functional>
-#include <vector>
 
-#include "engine/component.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_event.h"
 
 namespace engine {
 
-class Button : public Component {
+class Button : public Selectable, public IPointerClickHandler {
  public:
   using Listener = std::function<void()>;
 
-  bool interactable = true;
+  UIEvent<> onClick;
 
-  // Adds one more listener on every call; the id removes it again.
-  int AddListener(Listener fn);
-  void RemoveListener(int id);
-  void RemoveAllListeners();
-  size_t ListenerCount() const { return listeners_.size(); }
+  // onClick's listeners, by id (the program's own callers).
+  int AddListener(Listener fn) { return onClick.AddListener(std::move(fn)); }
+  void RemoveListener(int id) { onClick.RemoveListener(id); }
+  void RemoveAllListeners() { onClick.RemoveAllListeners(); }
+  size_t ListenerCount() const { return onClick.ListenerCount(); }
 
-  // A click: runs the listeners when the button is interactable and its object active. False when
-  // the click did not land. A listener that destroys the button ends the click safely.
+  // A click by hand: runs the listeners when the button is interactable and its object active.
+  // False when the click did not land. A listener that destroys the button ends the click safely.
   bool Press();
 
- private:
-  struct Entry {
-    int id;
-    Listener fn;
-  };
-  std::vector<Entry> listeners_;
-  int nextId_ = 1;
+  void OnPointerClick(PointerEvent& e) override;
 };
 
 }  // namespace engine

@@ -1,0 +1,214 @@
+// Lua face of the UI toolkit, in the module table UI: the event system and its pointer events
+// (UI.PointerEvent.New(es)), hits, the widgets, masks, graphics and the widgets' events. An
+// event's AddListener takes a Lua function, and RemoveListener that same function.
+#include <memory>
+
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/event_trigger.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+#include "lua/class_builder.h"
+#include "lua/engine_bindings.h"
+
+namespace lua {
+
+namespace {
+
+constexpr const char* kUi = "UI";
+
+template <class... Args>
+void RegisterEvent(LuaState& s, const std::string& name) {
+  using Ev = engine::UIEvent<Args...>;
+  ClassBuilder<Ev>(s, name, kUi)
+      .Method("AddListener",
+              [](Ev& ev, const LuaFunction& f) {
+                if (!f.IsValid()) throw ArgError("AddListener: a function expected");
+                ev.AddListener([f](Args... a) { f.Call(a...); }, f.Id());
+              })
+      .Method("RemoveListener", [](Ev& ev, const LuaFunction& f) { ev.RemoveListenerByIdentity(f.Id()); })
+      .Method("RemoveAllListeners", &Ev::RemoveAllListeners)
+      .Method("GetListenerCount", [](const Ev& ev) { return static_cast<int>(ev.ListenerCount()); })
+      .Method("Invoke", [](const Ev& ev, Args... a) { ev.Invoke(a...); });
+}
+
+// An event member as a Lua value: it keeps its component's memory while Lua holds it.
+template <class C, class Ev>
+auto EventOf(Ev C::*member) {
+  return [member](C& c) { return std::shared_ptr<Ev>(std::static_pointer_cast<C>(c.shared_from_this()), &(c.*member)); };
+}
+
+}  // namespace
+
+void RegisterUiClasses(LuaState& s) {
+  using engine::GameObject;
+  using engine::PointerEvent;
+  using engine::RaycastResult;
+
+  RegisterEvent<>(s, "ButtonClickedEvent");
+  RegisterEvent<float>(s, "SliderEvent");
+  RegisterEvent<bool>(s, "ToggleEvent");
+  RegisterEvent<glm::vec2>(s, "ScrollRectEvent");
+
+  ClassBuilder<engine::BaseEventData>(s, "BaseEventData", kUi)
+      .Property("selectedObject", &engine::BaseEventData::selectedObject)
+      .Property("used", &engine::BaseEventData::used)
+      .Method("Use", &engine::BaseEventData::Use);
+  ClassBuilder<RaycastResult>(s, "RaycastResult", kUi)
+      .Property("gameObject", [](const RaycastResult& r) { return r.gameObject.get(); })
+      .Property("distance", &RaycastResult::distance)
+      .Property("sortingOrder", &RaycastResult::sortingOrder)
+      .Property("depth", &RaycastResult::depth)
+      .Property("index", &RaycastResult::index)
+      .Property("worldPosition", &RaycastResult::worldPosition)
+      .Property("screenPosition", &RaycastResult::screenPosition)
+      .Property("isValid", &RaycastResult::isValid);
+  auto result = [](const RaycastResult& r) { return std::make_shared<RaycastResult>(r); };
+  auto object = [](engine::Handle<GameObject> PointerEvent::*m) {
+    return std::make_pair([m](const PointerEvent& e) { return (e.*m).get(); },
+                          [m](PointerEvent& e, GameObject* go) { e.*m = engine::HandleOf(go); });
+  };
+  auto press = object(&PointerEvent::pointerPress);
+  auto drag = object(&PointerEvent::pointerDrag);
+  auto enter = object(&PointerEvent::pointerEnter);
+  ClassBuilder<PointerEvent>(s, "PointerEvent", kUi)
+      .Inherits<engine::BaseEventData>()
+      .Constructor([](engine::EventSystem* es) { return std::make_shared<PointerEvent>(es); })
+      .Constructor([]() { return std::make_shared<PointerEvent>(engine::EventSystem::current()); })
+      .Property("pointerId", &PointerEvent::pointerId)
+      .Property("position", &PointerEvent::position)
+      .Property("delta", &PointerEvent::delta)
+      .Property("pressPosition", &PointerEvent::pressPosition)
+      .Property("pressEventCamera", [](const PointerEvent& e) { return e.pressEventCamera.get(); })
+      .Property("enterEventCamera", &PointerEvent::enterEventCamera)
+      .Property("pointerPress", press.first, press.second)
+      .Property("pointerDrag", drag.first, drag.second)
+      .Property("pointerEnter", enter.first, enter.second)
+      .Property("dragging", &PointerEvent::dragging)
+      .Property("eligibleForClick", &PointerEvent::eligibleForClick)
+      .Property("pointerCurrentRaycast", [result](const PointerEvent& e) { return result(e.pointerCurrentRaycast); })
+      .Property("pointerPressRaycast", [result](const PointerEvent& e) { return result(e.pointerPressRaycast); })
+      .Method("IsPointerMoving", &PointerEvent::IsPointerMoving);
+
+  ClassBuilder<engine::UIBehaviour>(s, "UIBehaviour", kUi)
+      .Inherits<engine::Component>()
+      .Method("IsActive", &engine::UIBehaviour::IsActive);
+  using engine::EventSystem;
+  ClassBuilder<EventSystem>(s, "EventSystem", kUi)
+      .Inherits<engine::UIBehaviour>()
+      .StaticProperty("current", &EventSystem::current)
+      .Property("pixelDragThreshold", &EventSystem::pixelDragThreshold)
+      .Property("currentSelectedGameObject", &EventSystem::currentSelectedGameObject)
+      .Property("alreadySelecting", &EventSystem::alreadySelecting)
+      .Method("SetSelectedGameObject", [](EventSystem& es, GameObject* go) { es.SetSelectedGameObject(go); })
+      .Method("RaycastAll", [result](EventSystem& es, const PointerEvent& e) {
+        std::vector<std::shared_ptr<RaycastResult>> out;
+        for (auto& r : es.RaycastAll(e)) out.push_back(result(r));
+        return out;
+      });
+
+  using engine::EventTrigger;
+  ClassBuilder<EventTrigger>(s, "EventTrigger", kUi)
+      .Inherits<engine::UIBehaviour>()
+      .Method("OnPointerEnter", &EventTrigger::OnPointerEnter)
+      .Method("OnPointerExit", &EventTrigger::OnPointerExit)
+      .Method("OnDrag", &EventTrigger::OnDrag)
+      .Method("OnDrop", &EventTrigger::OnDrop)
+      .Method("OnPointerDown", &EventTrigger::OnPointerDown)
+      .Method("OnPointerUp", &EventTrigger::OnPointerUp)
+      .Method("OnPointerClick", &EventTrigger::OnPointerClick)
+      .Method("OnSelect", &EventTrigger::OnSelect)
+      .Method("OnDeselect", &EventTrigger::OnDeselect)
+      .Method("OnUpdateSelected", &EventTrigger::OnUpdateSelected)
+      .Method("OnBeginDrag", &EventTrigger::OnBeginDrag)
+      .Method("OnEndDrag", &EventTrigger::OnEndDrag);
+
+  using engine::Graphic;
+  ClassBuilder<Graphic>(s, "Graphic", kUi)
+      .Inherits<engine::UIBehaviour>()
+      .Property("color", &Graphic::color)
+      .Property("raycastTarget", &Graphic::raycastTarget);
+  // The kinds of graphic, the graphics assets and the widgets over them: graphics_lua.cpp.
+  ClassBuilder<engine::Mask>(s, "Mask", kUi)
+      .Inherits<engine::UIBehaviour>()
+      .Property("showMaskGraphic", &engine::Mask::showMaskGraphic);
+  ClassBuilder<engine::RectMask2D>(s, "RectMask2D", kUi).Inherits<engine::UIBehaviour>();
+
+  using engine::Selectable;
+  ClassBuilder<Selectable>(s, "Selectable", kUi)
+      .Inherits<engine::UIBehaviour>()
+      .Property("interactable", &Selectable::interactable)
+      .Property("transition", [](const Selectable& x) { return static_cast<int>(x.transition); },
+                [](Selectable& x, int t) { x.transition = static_cast<Selectable::Transition>(t); })
+      .Property("targetGraphic", [](const Selectable& x) { return x.targetGraphic.get(); },
+                [](Selectable& x, Graphic* g) { x.targetGraphic = engine::HandleOf(g); })
+      .Property("currentSelectionState", [](const Selectable& x) { return static_cast<int>(x.currentSelectionState()); })
+      .Method("IsInteractable", &Selectable::IsInteractable);
+  using engine::Button;
+  ClassBuilder<Button>(s, "Button", kUi)
+      .Inherits<Selectable>()
+      .Property("onClick", EventOf(&Button::onClick))
+      .Method("Press", &Button::Press)
+      .Method("OnPointerClick", &Button::OnPointerClick);
+  using engine::Slider;
+  ClassBuilder<Slider>(s, "Slider", kUi)
+      .Inherits<Selectable>()
+      .Property("value", &Slider::value, &Slider::SetValue)
+      .Property("minValue", &Slider::minValue)
+      .Property("maxValue", &Slider::maxValue)
+      .Property("wholeNumbers", &Slider::wholeNumbers)
+      .Property("normalizedValue", &Slider::normalizedValue)
+      .Property("onValueChanged", EventOf(&Slider::onValueChanged))
+      .Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
+  using engine::Toggle;
+  using engine::ToggleGroup;
+  ClassBuilder<Toggle>(s, "Toggle", kUi)
+      .Inherits<Selectable>()
+      .Property("isOn", &Toggle::isOn, &Toggle::SetIsOn)
+      .Property("group", &Toggle::group, &Toggle::SetGroup)
+      .Property("onValueChanged", EventOf(&Toggle::onValueChanged))
+      .Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify)
+      .Method("OnPointerClick", &Toggle::OnPointerClick);
+  ClassBuilder<ToggleGroup>(s, "ToggleGroup", kUi)
+      .Inherits<engine::UIBehaviour>()
+      .Property("allowSwitchOff", &ToggleGroup::allowSwitchOff)
+      .Method("RegisterToggle", &ToggleGroup::RegisterToggle)
+      .Method("UnregisterToggle", &ToggleGroup::UnregisterToggle)
+      .Method("NotifyToggleOn", [](ToggleGroup& g, Toggle* t) { g.NotifyToggleOn(t); })
+      .Method("SetAllTogglesOff", [](ToggleGroup& g) { g.SetAllTogglesOff(); })
+      .Method("AnyTogglesOn", &ToggleGroup::AnyTogglesOn)
+      .Method("ActiveToggles", [](const ToggleGroup& g) {
+        std::vector<engine::Handle<Toggle>> out;
+        for (Toggle* t : g.ActiveToggles()) out.push_back(engine::HandleOf(t));
+        return out;
+      });
+  using engine::ScrollRect;
+  ClassBuilder<ScrollRect>(s, "ScrollRect", kUi)
+      .Inherits<engine::UIBehaviour>()
+      .Property("content", [](const ScrollRect& r) { return r.content.get(); },
+                [](ScrollRect& r, engine::RectTransform* c) { r.content = engine::HandleOf(c); })
+      .Property("viewport", [](const ScrollRect& r) { return r.viewport.get(); },
+                [](ScrollRect& r, engine::RectTransform* v) { r.viewport = engine::HandleOf(v); })
+      .Property("horizontal", &ScrollRect::horizontal)
+      .Property("vertical", &ScrollRect::vertical)
+      .Property("movementType", [](const ScrollRect& r) { return static_cast<int>(r.movementType); },
+                [](ScrollRect& r, int m) { r.movementType = static_cast<ScrollRect::MovementType>(m); })
+      .Property("elasticity", &ScrollRect::elasticity)
+      .Property("normalizedPosition", &ScrollRect::normalizedPosition,
+                [](ScrollRect& r, const glm::vec2& p) { r.SetNormalizedPosition(p); })
+      .Property("horizontalNormalizedPosition", &ScrollRect::horizontalNormalizedPosition,
+                &ScrollRect::SetHorizontalNormalizedPosition)
+      .Property("verticalNormalizedPosition", &ScrollRect::verticalNormalizedPosition,
+                &ScrollRect::SetVerticalNormalizedPosition)
+      .Property("velocity", &ScrollRect::velocity)
+      .Property("onValueChanged", EventOf(&ScrollRect::onValueChanged))
+      .Method("StopMovement", &ScrollRect::StopMovement)
+      .Method("OnBeginDrag", &ScrollRect::OnBeginDrag)
+      .Method("OnDrag", &ScrollRect::OnDrag)
+      .Method("OnEndDrag", &ScrollRect::OnEndDrag);
+}
+
+}  // namespace lua
