@@ -1,7 +1,8 @@
-// Asset-list reading against a bare simdjson parse of the same bytes, and file MD5 (nettle) against
-// OpenSSL's MD5 of the same file.
+// Asset-list reading against a bare simdjson parse of the same bytes, list writing against a JSON
+// document's dump, and the file MD5 against a bare OpenSSL loop over the same file.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 #include <simdjson.h>
 #include <unistd.h>
@@ -44,6 +45,35 @@ void BM_ParseAssetList(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseAssetList)->Unit(benchmark::kMillisecond);
 
+// Writing a 50,000-entry list, and the yardstick: the same entries built as a JSON document and dumped.
+void BM_SerializeAssetList(benchmark::State& state) {
+  engine::Log::SetSink([](engine::LogType, const std::string&) {});
+  const auto table = VOVudu::Update::ParseAssetList(List50k());
+  engine::Log::ResetSink();
+  for (auto _ : state) {
+    auto text = VOVudu::Update::SerializeAssetList(table);
+    if (text.size() != List50k().size()) state.SkipWithError("wrong text");
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * 50000);
+}
+BENCHMARK(BM_SerializeAssetList)->Unit(benchmark::kMillisecond);
+
+void BM_SerializeAssetListAsDocument(benchmark::State& state) {
+  engine::Log::SetSink([](engine::LogType, const std::string&) {});
+  const auto table = VOVudu::Update::ParseAssetList(List50k());
+  engine::Log::ResetSink();
+  for (auto _ : state) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& info : table) list.push_back({{"Path", info.Path}, {"Size", info.Size}, {"Md5", info.Md5}});
+    auto text = list.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    if (text.size() != List50k().size()) state.SkipWithError("wrong text");
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * 50000);
+}
+BENCHMARK(BM_SerializeAssetListAsDocument)->Unit(benchmark::kMillisecond);
+
 // The yardstick: the same bytes, copied to padded memory and parsed by a reused parser, as the reader
 // does with its own.
 void BM_SimdjsonParseOnly(benchmark::State& state) {
@@ -82,12 +112,12 @@ BigFile& File100M() {
   return f;
 }
 
-void BM_Md5OfFile100M_Nettle(benchmark::State& state) {
+void BM_Md5OfFile100M(benchmark::State& state) {
   auto& f = File100M();
   for (auto _ : state) benchmark::DoNotOptimize(VOVudu::Update::Md5OfFile(f.path));
   state.SetBytesProcessed(int64_t(state.iterations()) * (100 << 20));
 }
-BENCHMARK(BM_Md5OfFile100M_Nettle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Md5OfFile100M)->Unit(benchmark::kMillisecond);
 
 void BM_Md5OfFile100M_OpenSSL(benchmark::State& state) {
   auto& f = File100M();

@@ -7,3 +7,5 @@ for b in build/default/bench/bench_*; do
   echo "== $(basename "$b")"
   "$b" --benchmark_min_time=0.2
 done
+echo "== update_bench.sh"
+bash scripts/update_bench.sh

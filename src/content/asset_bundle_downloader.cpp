@@ -1,6 +1,5 @@
 #include "content/asset_bundle_downloader.h"
 
-#include <nettle/md5.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 
 #include "content/http_util_transfer.h"
 #include "content/thread_pool.h"
+#include "engine/md5.h"
 
 namespace VOVudu::Manager {
 
@@ -32,7 +32,7 @@ struct AssetBundleDownloader::DownloadInfo {
   std::FILE* file = nullptr;
   std::vector<uint8_t> buffer;
   bool useMd5 = false;
-  md5_ctx md5;
+  engine::Md5 md5;
   HttpTransferSettings request;
 
   ~DownloadInfo() {
@@ -66,16 +66,6 @@ void Fail(Shared& s, const std::shared_ptr<DownloadInfo>& info, const std::strin
   s.isDone = true;
 }
 
-std::string Hex(const uint8_t* digest, std::size_t n) {
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  for (std::size_t i = 0; i < n; ++i) {
-    out += hex[digest[i] >> 4];
-    out += hex[digest[i] & 15];
-  }
-  return out;
-}
-
 void Finish(const std::shared_ptr<Shared>& sp, const std::shared_ptr<DownloadInfo>& info) {
   Shared& s = *sp;
   if (s.DownloadedSize.load() != s.TotalSize.load() || s.Progress.load() < 1.0f) {
@@ -90,9 +80,7 @@ void Finish(const std::shared_ptr<Shared>& sp, const std::shared_ptr<DownloadInf
   if (std::fclose(f) != 0) throw std::system_error(errno, std::generic_category(), "close " + s.m_TempSavePath);
   std::optional<std::string> md5;
   if (info->useMd5) {
-    uint8_t digest[MD5_DIGEST_SIZE];
-    md5_digest(&info->md5, MD5_DIGEST_SIZE, digest);
-    md5 = Hex(digest, MD5_DIGEST_SIZE);
+    md5 = info->md5.HexDigest();
   }
   if (!Claim(s, info)) return;
   // The transfer is claimed: from here every failure must end the download itself.
@@ -128,7 +116,7 @@ void RunTransfer(const std::shared_ptr<Shared>& sp, const std::shared_ptr<Downlo
           if (std::fwrite(data, 1, size, info->file) != size) {
             throw std::system_error(errno, std::generic_category(), "write " + s.m_TempSavePath);
           }
-          if (info->useMd5) md5_update(&info->md5, size, data);
+          if (info->useMd5) info->md5.Update(data, size);
           int32_t done = s.DownloadedSize += static_cast<int32_t>(size);
           int32_t total = s.TotalSize;
           if (total > 0) s.Progress = static_cast<float>(done) / static_cast<float>(total);
@@ -175,7 +163,7 @@ void Start(const std::shared_ptr<Shared>& sp, const std::shared_ptr<DownloadInfo
     std::setvbuf(info->file, nullptr, _IONBF, 0);
     info->buffer.assign(static_cast<std::size_t>(std::max<int32_t>(1, s.BufferSize)), 0);
     info->useMd5 = s.UseMD5Compare;
-    if (info->useMd5) md5_init(&info->md5);
+    if (info->useMd5) info->md5.Reset();
     info->request.url = s.m_URL;
     info->request.connectionLimit = s.ConnectionLimit;
     info->request.timeoutMs = s.Timeout;

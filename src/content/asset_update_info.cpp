@@ -389,12 +389,47 @@ AssetInfoTable ParseAssetList(std::string_view content, bool timingLine, bool er
   return table;
 }
 
-std::string SerializeAssetList(const AssetInfoTable& table) {
-  nlohmann::ordered_json list = nlohmann::ordered_json::array();
-  for (const auto& info : table) {
-    list.push_back({{"Path", info.Path}, {"Size", info.Size}, {"Md5", info.Md5}});
+namespace {
+
+// One JSON string as the list has always been written: printable ASCII other than the quote and
+// the backslash is copied; any other text takes the JSON library's own escaping (control
+// characters, UTF-8 kept as it is, malformed UTF-8 replaced), so the bytes stay the same.
+void AppendJsonString(std::string& out, std::string_view text) {
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u < 0x7f && c != '"' && c != '\\';
+  });
+  if (plain) {
+    out.push_back('"');
+    out.append(text);
+    out.push_back('"');
+    return;
   }
-  return list.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  out += nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string SerializeAssetList(const AssetInfoTable& table) {
+  size_t size = 2;
+  for (const auto& info : table) size += info.Path.size() + info.Size.size() + info.Md5.size() + 32;
+  std::string out;
+  out.reserve(size);
+  out.push_back('[');
+  bool first = true;
+  for (const auto& info : table) {
+    if (!first) out.push_back(',');
+    first = false;
+    out += "{\"Path\":";
+    AppendJsonString(out, info.Path);
+    out += ",\"Size\":";
+    AppendJsonString(out, info.Size);
+    out += ",\"Md5\":";
+    AppendJsonString(out, info.Md5);
+    out.push_back('}');
+  }
+  out.push_back(']');
+  return out;
 }
 
 }  // namespace VOVudu::Update

@@ -16,7 +16,6 @@ CustomDownloadFileHandler::CustomDownloadFileHandler(std::shared_ptr<ByteCacheSt
       savePath(std::move(path)),
       IsComputeMd5(isComputeMd5),
       buffer_(std::move(buffer)) {
-  md5_init(&md5Hash);
   std::error_code ec;
   fs::remove(savePath, ec);
   const fs::path parent = fs::path(savePath).parent_path();
@@ -34,21 +33,14 @@ bool CustomDownloadFileHandler::ReceiveData(const uint8_t* data, size_t length) 
     isSuccess = false;
     return false;
   }
-  if (IsComputeMd5) md5_update(&md5Hash, length, data);
+  if (IsComputeMd5) md5Hash.Update(data, length);
   received += static_cast<int64_t>(length);
   return true;
 }
 
 void CustomDownloadFileHandler::CompleteContent() {
   if (IsComputeMd5) {
-    uint8_t digest[MD5_DIGEST_SIZE];
-    md5_digest(&md5Hash, MD5_DIGEST_SIZE, digest);
-    static const char* hex = "0123456789abcdef";
-    md5_.clear();
-    for (uint8_t b : digest) {
-      md5_ += hex[b >> 4];
-      md5_ += hex[b & 15];
-    }
+    md5_ = md5Hash.HexDigest();
   }
   CloseStream();
 }

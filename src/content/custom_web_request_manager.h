@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include <nettle/md5.h>
 
 #include "engine/component.h"
+#include "engine/md5.h"
 #include "engine/routine.h"
 #include "engine/web_request.h"
 
@@ -50,7 +50,7 @@ class CustomDownloadFileHandler : public engine::DownloadHandlerScript {
  private:
   std::shared_ptr<ByteCacheStruct> buffer_;  // kept while the request may write into it
   std::ofstream fileStream;
-  md5_ctx md5Hash{};
+  engine::Md5 md5Hash;
   std::string md5_;
 };
 

@@ -1,7 +1,6 @@
 #include "content/md5_hex.h"
 
 #include <fcntl.h>
-#include <nettle/md5.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,19 +9,11 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/md5.h"
+
 namespace VOVudu::Update {
 
 namespace {
-
-std::string ToHex(const uint8_t* digest, size_t n) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string out(n * 2, '0');
-  for (size_t i = 0; i < n; ++i) {
-    out[2 * i] = kDigits[digest[i] >> 4];
-    out[2 * i + 1] = kDigits[digest[i] & 15];
-  }
-  return out;
-}
 
 struct Fd {
   int fd;
@@ -33,29 +24,19 @@ struct Fd {
 
 }  // namespace
 
-std::string Md5Hex(const void* data, size_t size) {
-  md5_ctx ctx;
-  md5_init(&ctx);
-  md5_update(&ctx, size, static_cast<const uint8_t*>(data));
-  uint8_t digest[MD5_DIGEST_SIZE];
-  md5_digest(&ctx, MD5_DIGEST_SIZE, digest);
-  return ToHex(digest, MD5_DIGEST_SIZE);
-}
+std::string Md5Hex(const void* data, size_t size) { return engine::Md5::Hex(data, size); }
 
 std::string Md5Hex(std::istream& stream) {
-  md5_ctx ctx;
-  md5_init(&ctx);
+  engine::Md5 md5;
   constexpr size_t kChunk = 1 << 16;
   std::unique_ptr<char[]> buf(new char[kChunk]);
   while (stream) {
     stream.read(buf.get(), kChunk);
     const auto n = stream.gcount();
-    if (n > 0) md5_update(&ctx, static_cast<size_t>(n), reinterpret_cast<const uint8_t*>(buf.get()));
+    if (n > 0) md5.Update(buf.get(), static_cast<size_t>(n));
   }
   if (stream.bad()) throw std::runtime_error("MD5: the stream could not be read");
-  uint8_t digest[MD5_DIGEST_SIZE];
-  md5_digest(&ctx, MD5_DIGEST_SIZE, digest);
-  return ToHex(digest, MD5_DIGEST_SIZE);
+  return md5.HexDigest();
 }
 
 std::string Md5OfFile(const std::string& path, int64_t* size) {
@@ -69,8 +50,7 @@ std::string Md5OfFile(const std::string& path, int64_t* size) {
   ::posix_fadvise(f.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   constexpr size_t kChunk = 1 << 20;
   std::unique_ptr<uint8_t[]> buf(new uint8_t[kChunk]);
-  md5_ctx ctx;
-  md5_init(&ctx);
+  engine::Md5 md5;
   int64_t total = 0;
   for (;;) {
     ssize_t n = ::read(f.fd, buf.get(), kChunk);
@@ -79,13 +59,11 @@ std::string Md5OfFile(const std::string& path, int64_t* size) {
       throw std::system_error(errno, std::generic_category(), "read " + path);
     }
     if (n == 0) break;
-    md5_update(&ctx, static_cast<size_t>(n), buf.get());
+    md5.Update(buf.get(), static_cast<size_t>(n));
     total += n;
   }
-  uint8_t digest[MD5_DIGEST_SIZE];
-  md5_digest(&ctx, MD5_DIGEST_SIZE, digest);
   if (size) *size = total;
-  return ToHex(digest, MD5_DIGEST_SIZE);
+  return md5.HexDigest();
 }
 
 }  // namespace VOVudu::Update

@@ -350,7 +350,7 @@ void PatchSOUpdateManager::DownloadPatchSoAsset(AssetUpdateInfo assetData) {
       [=, this](engine::WebRequest& request) {
         if (!live()) return;
         const long code = request.responseCode();
-        if (code == 200 && UpdateManager::CheckDataValid(assetData, temp)) {
+        if (code == 200 && UpdateManager::CheckDataValid(assetData, request)) {
           engine::Log::Info("SO文件下载完成：" + assetData.Path);
           if (_isError) Next(assetData, *share);
           else WriteAssetOnLocal(target, temp, [this, assetData, share] { Next(assetData, *share); });

@@ -72,7 +72,17 @@ std::string UpdateManager::UserMd5(std::string_view str1) { return Md5Hex(str1);
 bool UpdateManager::CheckDataValid(const AssetUpdateInfo& data, const std::string& saveFilePath) {
   int64_t size = -1;
   std::string md5 = GetMd5(saveFilePath, size);
-  return !md5.empty() && md5 == data.Md5 && std::to_string(size) == data.Size;
+  return CheckDataValid(data, md5, size);
+}
+
+bool UpdateManager::CheckDataValid(const AssetUpdateInfo& data, std::string_view md5, int64_t size) {
+  return !md5.empty() && size >= 0 && md5 == data.Md5 && std::to_string(size) == data.Size;
+}
+
+bool UpdateManager::CheckDataValid(const AssetUpdateInfo& data, const engine::WebRequest& download) {
+  const auto* file = dynamic_cast<const engine::DownloadHandlerFile*>(download.downloadHandler().get());
+  if (!file || !download.isDone() || download.result() != engine::WebRequest::Result::Success) return false;
+  return CheckDataValid(data, file->md5(), static_cast<int64_t>(download.downloadedBytes()));
 }
 
 std::shared_ptr<engine::WebRequest> UpdateManager::BoundedGet(std::string url, uint64_t maxBytes, int64_t timeoutMs) {

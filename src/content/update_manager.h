@@ -90,6 +90,10 @@ class UpdateManager : public engine::Component {
   static std::string UserMd5(std::string_view str1);
   // The file's MD5 equals data.Md5 and its decimal size equals data.Size, both as exact text.
   static bool CheckDataValid(const AssetUpdateInfo& data, const std::string& saveFilePath);
+  // The same test on a digest and byte count taken while the file was written.
+  static bool CheckDataValid(const AssetUpdateInfo& data, std::string_view md5, int64_t size);
+  // The same test on a finished file download whose handler hashed the bytes as they arrived.
+  static bool CheckDataValid(const AssetUpdateInfo& data, const engine::WebRequest& download);
   static bool CompareVersion(std::string_view versionStr1, std::string_view versionStr2) {
     return VOVudu::Update::CompareVersion(versionStr1, versionStr2);
   }
@@ -298,6 +302,8 @@ class UpdateManager : public engine::Component {
   bool _isError = false;
   bool m_UpdateResByGame = false;
   bool _isDispose = false;
+  // Files moved into place since the last list write: flushed before the next list that names them.
+  std::vector<std::string> _unsyncedFiles;
   std::map<std::string, int> dic;
   std::unordered_set<std::string> errerStrDic;
   std::deque<std::string> errorQueue;

@@ -9,6 +9,7 @@
 
 #include "content/alert_panel.h"
 #include "content/asset_bundle_recompress.h"
+#include "content/asset_list_writer.h"
 #include "content/content_settings.h"
 #include "content/file_utils.h"
 #include "content/update_manager.h"
@@ -147,7 +148,7 @@ void UpdateManager::NewDownloadAssetBundle(const AssetUpdateInfo& assetData) {
           engine::Log::Info(line);
           requestError(line);
           retry();
-        } else if (!CheckDataValid(assetData, temp)) {
+        } else if (!CheckDataValid(assetData, request)) {
           const std::string line = "加载" + url + "的MD5失败";
           engine::Log::Info(line);
           requestError(line);
@@ -232,6 +233,7 @@ void UpdateManager::WriteAssetOnLocal(const AssetUpdateInfo& assetData, const st
       fs::create_directories(fs::path(savePath).parent_path());
       fs::rename(saveTempPath, savePath);
       lock.unlock();
+      _unsyncedFiles.push_back(savePath);
       ChangeLocalAssetInfo(assetData);
     } catch (const std::exception& e) {
       _isError = true;
@@ -246,6 +248,7 @@ void UpdateManager::ChangeLocalAssetInfo(const AssetUpdateInfo& data) {
   if (!m_UpdateResByGame && _downloadFinishResNumber % 10 == 0) WriteLocalAssetInfo();
 }
 
+// The list goes to the writer thread as text; the frame goes on while it is written.
 void UpdateManager::WriteLocalAssetInfo() {
   // Without a table of this run (the run ended, or none began) there is nothing to write: an
   // empty list would make the folder's files unknown.
@@ -253,11 +256,15 @@ void UpdateManager::WriteLocalAssetInfo() {
   const std::string path = GetAssetLocalPath(AssetInfoFileName);
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
-  FileUtils::WriteFile(path, SerializeAssetList(_localAssetInfoDic));
+  AssetListWriter::Write(path, SerializeAssetList(_localAssetInfoDic), std::move(_unsyncedFiles));
+  _unsyncedFiles.clear();
 }
 
 void UpdateManager::EndUpdate(bool isWriteAsset) {
   if (isWriteAsset) WriteLocalAssetInfo();
+  // The run ends with its list on the disk.
+  AssetListWriter::Wait(GetAssetLocalPath(AssetInfoFileName));
+  _unsyncedFiles.clear();
   RemoveUpdater();
   if (UpdateComplete) {
     if (!_isError) {

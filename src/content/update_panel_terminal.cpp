@@ -19,6 +19,7 @@
 #include "engine/log.h"
 #include "engine/player.h"
 #include "engine/transform.h"
+#include "engine/time.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/slider.h"
 
@@ -32,6 +33,7 @@ struct State {
   bool tty = false;
   UpdatePanelTerminal::Answer answer = UpdatePanelTerminal::Answer::Wait;
   std::string lastLine;
+  double lastLook = -1;   // real time of the last look at the loading view
   bool lineOpen = false;  // an in-place line is on screen without its newline
   std::set<int64_t> shownDialogs;
   // The dialog waiting for a number from the keyboard, and the typed text so far.
@@ -42,6 +44,8 @@ struct State {
   int answerRun = 0;
   int endStatus = -1;
 };
+
+constexpr double kLookSeconds = 0.25;
 
 State& S() {
   static State s;
@@ -290,13 +294,24 @@ void Press(const AlertPanel::Shown& dialog, size_t index, std::unique_lock<std::
 
 void UpdatePanelTerminal::Poll() {
   State& s = S();
-  std::string line = LoadingLine();
+  // The loading view is looked at a few times a second, and always when a dialog comes up, so the
+  // line shows the latest state without being drawn on every change.
+  const double now = engine::Time::realtimeSinceStartup();
+  const auto dialogs = AlertPanel::OnScreen();
+  bool newDialog = false;
+  for (const AlertPanel::Shown& dialog : dialogs) newDialog |= !s.shownDialogs.contains(dialog.root->GetInstanceID());
+  const bool look = newDialog || s.lastLook < 0 || now - s.lastLook >= kLookSeconds;
+  std::string line;
+  if (look) {
+    line = LoadingLine();
+    s.lastLook = now;
+  }
   std::unique_lock lock(OutMutex());
-  if (line.empty()) {
+  if (look && line.empty()) {
     // The view went away: the game's output starts on a line of its own.
     EndLine();
     s.lastLine.clear();
-  } else if (line != s.lastLine) {
+  } else if (look && line != s.lastLine) {
     if (s.tty) {
       line = FitLine(line);
       if (line != s.lastLine) {
@@ -311,7 +326,7 @@ void UpdatePanelTerminal::Poll() {
 
   const bool keyboard = s.answer == Answer::Wait && s.options.keyboardFd >= 0;
   bool keyboardDialogOnScreen = false;
-  for (const AlertPanel::Shown& dialog : AlertPanel::OnScreen()) {
+  for (const AlertPanel::Shown& dialog : dialogs) {
     const int64_t id = dialog.root->GetInstanceID();
     if (id == s.keyboardDialog) keyboardDialogOnScreen = true;
     if (!s.shownDialogs.insert(id).second) continue;

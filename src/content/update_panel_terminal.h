@@ -1,8 +1,9 @@
 // Shows the loading view and the start-up dialogs on a terminal, since nothing is drawn: the
 // status line and the progress bar on one line updated in place (a plain line per change when the
-// output is not a terminal), and each dialog with its message and buttons, answered by the scripted
-// choice when one is given, or from the keyboard (a number per button). Runs as a frame hook after
-// the Update callbacks, on the main thread.
+// output is not a terminal), looked at four times a second (real time) and when a dialog comes up,
+// and each dialog with its message and buttons, answered by the scripted choice when one is given,
+// or from the keyboard (a number per button). Runs as a frame hook after the Update callbacks, on
+// the main thread.
 #pragma once
 
 #include <cstdio>
@@ -40,7 +41,8 @@ class UpdatePanelTerminal {
   static void Attach(const std::string& dialogAnswer, std::FILE* out = stderr);
   static Answer ParseAnswer(const std::string& text);
 
-  // One pass of the hook: prints what changed and answers dialogs shown since the last pass.
+  // One pass of the hook: prints what changed (when a quarter second has passed since the last look
+  // or a dialog came up) and answers dialogs shown since the last pass.
   static void Poll();
   // Ends an open in-place line with a newline (the program calls it when the run is over).
   static void Finish();

@@ -48,7 +48,9 @@ engine::Routine WebRequestLoader::Run(WebRequestManager* manager, std::shared_pt
   if (!savePath.empty()) {
     std::error_code ec;
     fs::remove(savePath, ec);
-    webRequest->SetDownloadHandler(std::make_shared<engine::DownloadHandlerFile>(savePath));
+    auto file = std::make_shared<engine::DownloadHandlerFile>(savePath);
+    file->computeMd5 = true;  // the callers test the file against its listed MD5
+    webRequest->SetDownloadHandler(std::move(file));
   }
   auto request = webRequest;
   auto op = request->SendWebRequest();

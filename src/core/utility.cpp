@@ -8,12 +8,12 @@
 #include <stdexcept>
 #include <thread>
 
-#include <nettle/md5.h>
 
 #include "core/game_setting.h"
 #include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/md5.h"
 #include "engine/prefs.h"
 #include "engine/transform.h"
 #include "engine/ui/button.h"
@@ -130,21 +130,7 @@ std::string Utility::GetChannel() {
   return GameSetting::channel;
 }
 
-std::string Utility::UserMd5(std::string_view text) {
-  md5_ctx ctx;
-  md5_init(&ctx);
-  md5_update(&ctx, text.size(), reinterpret_cast<const uint8_t*>(text.data()));
-  uint8_t digest[MD5_DIGEST_SIZE];
-  md5_digest(&ctx, sizeof digest, digest);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(2 * MD5_DIGEST_SIZE);
-  for (uint8_t b : digest) {
-    out += kHex[b >> 4];
-    out += kHex[b & 15];
-  }
-  return out;
-}
+std::string Utility::UserMd5(std::string_view text) { return engine::Md5::Hex(text.data(), text.size()); }
 
 glm::vec2 Utility::GetScreenResolution() {
   auto r = engine::Screen::currentResolution();

@@ -38,6 +38,11 @@ int Drain() {
   return n;
 }
 
+size_t Pending() {
+  std::lock_guard lock(g_mutex);
+  return g_queue.size();
+}
+
 void Clear() {
   std::lock_guard lock(g_mutex);
   g_queue.clear();

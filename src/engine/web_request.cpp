@@ -14,24 +14,28 @@
 
 #include "engine/log.h"
 #include "engine/main_thread.h"
+#include "engine/md5.h"
 #include "engine/package.h"
 
 namespace engine {
 
-// What the worker thread and the main thread share for one transfer. Fields above the atomics are
-// fixed before the worker starts; the result fields are written by the worker before it posts its
-// completion and read on the main thread by that completion (the post queue orders the two).
+// What the transfer's thread (the network thread, or a local read's worker) and the main thread
+// share for one transfer. Fields above the atomics are fixed before the transfer starts; the result
+// fields are written by the transfer's thread before it posts its completion and read on the main
+// thread by that completion (the post queue orders the two).
 struct WebTransfer {
   std::string url;
   std::string method;
   std::string body;
   bool hasBody = false;
+  bool http = false;
   std::vector<std::pair<std::string, std::string>> headers;
   int timeout = 0;
   WebRequest::Limits limits;
   DownloadHandler::Kind kind = DownloadHandler::Kind::Buffer;
   std::string filePath;
   bool removeFileOnAbort = false;
+  bool computeMd5 = false;
   std::weak_ptr<WebRequest> owner;
 
   std::atomic<bool> abort{false};
@@ -50,14 +54,23 @@ struct WebTransfer {
   std::FILE* file = nullptr;
   bool fileFailed = false;
   bool tooLarge = false;  // the body passed limits.maxBytes (or announced it would)
+  std::unique_ptr<Md5> md5;
+  std::string md5Hex;
 
-  // The scripted handler's chunks on their way to the main thread.
+  // The network thread's own handles for this transfer.
+  CURL* easy = nullptr;
+  curl_slist* headerList = nullptr;
+  char errbuf[CURL_ERROR_SIZE] = {0};
+
+  // The scripted handler's chunks on their way to the main thread; the release of the transfer by
+  // its thread.
   std::mutex mutex;
   std::condition_variable cv;
   std::deque<std::string> chunks;
   size_t pending = 0;
   bool pumpPosted = false;
-  CURLM* multi = nullptr;  // while curl runs, so that an abort can wake it
+  bool paused = false;    // an http transfer held back until the main thread catches up
+  bool released = false;  // the transfer's thread is done with it
 
   static void PostPump(const std::weak_ptr<WebRequest>& owner) {
     MainThread::Post([owner] {
@@ -70,16 +83,16 @@ struct WebTransfer {
     });
   }
 
-  void Wake() {
-    std::lock_guard lock(mutex);
-    if (multi) curl_multi_wakeup(multi);
-    cv.notify_all();
+  void Wake();
+  void WaitReleased() {
+    std::unique_lock lock(mutex);
+    cv.wait(lock, [&] { return released; });
   }
 };
 
 namespace {
 
-// A scripted handler that falls this far behind holds up the worker until the main thread catches up.
+// A scripted handler that falls this far behind holds up its transfer until the main thread catches up.
 constexpr size_t kMaxPendingScriptBytes = 8u << 20;
 constexpr size_t kLocalChunk = 64u << 10;
 
@@ -95,7 +108,7 @@ std::string Trim(std::string s) {
   return s.substr(i);
 }
 
-// Worker side: hands received bytes to the handler's sink. False stops the transfer.
+// Transfer side: hands received bytes to the handler's sink. False stops the transfer.
 bool Deliver(WebTransfer& t, const char* data, size_t n) {
   if (t.abort.load()) return false;
   if (t.limits.maxBytes > 0 && n > t.limits.maxBytes - std::min(t.limits.maxBytes, t.downloaded.load())) {
@@ -112,6 +125,7 @@ bool Deliver(WebTransfer& t, const char* data, size_t n) {
         t.fileFailed = true;
         return false;
       }
+      if (t.md5) t.md5->Update(data, n);
       return true;
     case DownloadHandler::Kind::Script: {
       std::unique_lock lock(t.mutex);
@@ -141,6 +155,7 @@ bool OpenFileSink(WebTransfer& t) {
     t.error = "Cannot create file " + t.filePath;
     return false;
   }
+  if (t.computeMd5) t.md5 = std::make_unique<Md5>();
   return true;
 }
 
@@ -153,6 +168,37 @@ void CloseFileSink(WebTransfer& t) {
     std::error_code ec;
     std::filesystem::remove(t.filePath, ec);
   }
+}
+
+// The common end of every transfer, on its thread: the sink closed, write failures and silent ends
+// turned into errors, the completion posted and the transfer released.
+void EndTransfer(WebTransfer& t) {
+  if (t.fileFailed && !t.abort.load()) {
+    t.result = WebRequest::Result::DataProcessingError;
+    t.error = "Cannot write file " + t.filePath;
+  }
+  if (t.tooLarge && !t.abort.load()) {
+    t.result = WebRequest::Result::DataProcessingError;
+    t.error = "Response too large";
+    t.buffer.clear();  // no part of a refused body is handed on
+  }
+  CloseFileSink(t);
+  if (t.fileFailed && !t.abort.load() && t.result == WebRequest::Result::Success) {
+    t.result = WebRequest::Result::DataProcessingError;
+    t.error = "Cannot write file " + t.filePath;
+  }
+  if (t.result == WebRequest::Result::InProgress && !t.abort.load()) {
+    t.result = WebRequest::Result::ConnectionError;
+    t.error = "Transfer stopped";
+  }
+  if (t.md5 && t.result == WebRequest::Result::Success && !t.abort.load()) t.md5Hex = t.md5->HexDigest();
+  t.md5.reset();
+  {
+    std::lock_guard lock(t.mutex);
+    t.released = true;
+  }
+  t.cv.notify_all();
+  WebTransfer::PostComplete(t.owner);
 }
 
 void RunLocal(WebTransfer& t, const std::string& bytesOrEmpty, bool fromPackage, const std::string& path) {
@@ -202,9 +248,43 @@ void RunLocal(WebTransfer& t, const std::string& bytesOrEmpty, bool fromPackage,
   if (ok) t.result = WebRequest::Result::Success;
 }
 
+// A local read (file:// or a package entry) on its own worker thread.
+void RunLocalTransfer(const std::shared_ptr<WebTransfer>& tp) {
+  auto& t = *tp;
+  constexpr std::string_view kFile = "file://";
+  if (OpenFileSink(t)) {
+    std::string_view url(t.url);
+    if (url.substr(0, kFile.size()) == kFile) {
+      RunLocal(t, {}, false, std::string(url.substr(kFile.size())));
+    } else if (Package::ParseAddress(url)) {
+      std::string bytes, error;
+      if (ReadPackageAddress(url, bytes, &error)) {
+        RunLocal(t, bytes, true, {});
+      } else {
+        t.result = WebRequest::Result::ConnectionError;
+        t.error = "Cannot read " + t.url + ": " + error;
+      }
+    } else {
+      t.result = WebRequest::Result::ConnectionError;
+      t.error = "Unsupported address " + t.url;
+    }
+  }
+  EndTransfer(t);
+}
+
 size_t CurlWrite(char* data, size_t size, size_t nmemb, void* user) {
   auto& t = *static_cast<WebTransfer*>(user);
   size_t n = size * nmemb;
+  if (t.kind == DownloadHandler::Kind::Script) {
+    // The network thread serves every transfer: a handler that falls behind pauses its own
+    // transfer instead of holding up the thread.
+    std::lock_guard lock(t.mutex);
+    if (t.abort.load()) return 0;
+    if (t.pending >= kMaxPendingScriptBytes) {
+      t.paused = true;
+      return CURL_WRITEFUNC_PAUSE;
+    }
+  }
   return Deliver(t, data, n) ? n : 0;
 }
 
@@ -259,17 +339,15 @@ void InitCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-void RunHttp(WebTransfer& t) {
+// The easy handle of one http(s) transfer; false when curl cannot make one.
+bool SetupEasy(WebTransfer& t) {
   CURL* easy = curl_easy_init();
-  if (!easy) {
-    t.result = WebRequest::Result::ConnectionError;
-    t.error = "Cannot start the transfer";
-    return;
-  }
-  char errbuf[CURL_ERROR_SIZE] = {0};
+  if (!easy) return false;
+  t.easy = easy;
   curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errbuf);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errbuf);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -302,49 +380,15 @@ void RunHttp(WebTransfer& t) {
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
     t.uploadTotal.store(t.body.size());
   }
-  curl_slist* headers = nullptr;
-  for (auto& [name, value] : t.headers) headers = curl_slist_append(headers, (name + ": " + value).c_str());
+  for (auto& [name, value] : t.headers) t.headerList = curl_slist_append(t.headerList, (name + ": " + value).c_str());
   // curl would otherwise wait for a "100 Continue" before larger bodies.
-  headers = curl_slist_append(headers, "Expect:");
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+  t.headerList = curl_slist_append(t.headerList, "Expect:");
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headerList);
+  return true;
+}
 
-  CURLM* multi = curl_multi_init();
-  curl_multi_add_handle(multi, easy);
-  {
-    std::lock_guard lock(t.mutex);
-    t.multi = multi;
-  }
-  CURLcode code = CURLE_OK;
-  bool finished = false;
-  while (!t.abort.load()) {
-    int running = 0;
-    if (curl_multi_perform(multi, &running) != CURLM_OK) {
-      code = CURLE_FAILED_INIT;
-      finished = true;
-      break;
-    }
-    int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
-      if (msg->msg == CURLMSG_DONE) {
-        code = msg->data.result;
-        finished = true;
-      }
-    }
-    if (finished || running == 0) break;
-    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
-  }
-  {
-    std::lock_guard lock(t.mutex);
-    t.multi = nullptr;
-  }
-  long status = 0;
-  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-  curl_multi_remove_handle(multi, easy);
-  curl_multi_cleanup(multi);
-  curl_easy_cleanup(easy);
-  curl_slist_free_all(headers);
-
-  if (t.abort.load()) return;
+// The outcome of an http(s) transfer that curl has ended (finished: curl reported it done).
+void ClassifyHttp(WebTransfer& t, CURLcode code, bool finished, long status) {
   t.responseCode.store(status);
   if (t.tooLarge) {
     t.result = WebRequest::Result::DataProcessingError;
@@ -371,54 +415,149 @@ void RunHttp(WebTransfer& t) {
     t.error = "Cannot write file " + t.filePath;
   } else {
     t.result = WebRequest::Result::ConnectionError;
-    t.error = errbuf[0] ? std::string(errbuf) : std::string(curl_easy_strerror(code));
+    t.error = t.errbuf[0] ? std::string(t.errbuf) : std::string(curl_easy_strerror(code));
   }
 }
 
-void RunTransfer(const std::shared_ptr<WebTransfer>& tp) {
-  auto& t = *tp;
-  constexpr std::string_view kFile = "file://";
-  if (OpenFileSink(t)) {
-    std::string_view url(t.url);
-    if (url.substr(0, kFile.size()) == kFile) {
-      RunLocal(t, {}, false, std::string(url.substr(kFile.size())));
-    } else if (Package::ParseAddress(url)) {
-      std::string bytes, error;
-      if (ReadPackageAddress(url, bytes, &error)) {
-        RunLocal(t, bytes, true, {});
-      } else {
-        t.result = WebRequest::Result::ConnectionError;
-        t.error = "Cannot read " + t.url + ": " + error;
+// The one network thread: a libcurl multi handle runs every http(s) transfer, so transfers to one
+// server share the multi handle's cache of kept-alive connections. Started on the first http(s)
+// request; stopped (running transfers aborted) when the program ends.
+class NetThread {
+ public:
+  static NetThread& Get() {
+    static NetThread n;
+    return n;
+  }
+
+  void Add(std::shared_ptr<WebTransfer> t) {
+    {
+      std::lock_guard lock(mutex_);
+      incoming_.push_back(std::move(t));
+    }
+    curl_multi_wakeup(multi_);
+  }
+  void Wake() { curl_multi_wakeup(multi_); }
+
+ private:
+  NetThread() {
+    InitCurlOnce();
+    multi_ = curl_multi_init();
+    thread_ = std::thread([this] { Loop(); });
+  }
+  ~NetThread() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    curl_multi_wakeup(multi_);
+    thread_.join();
+    curl_multi_cleanup(multi_);
+  }
+
+  void Start(const std::shared_ptr<WebTransfer>& t) {
+    if (!OpenFileSink(*t)) {
+      EndTransfer(*t);
+      return;
+    }
+    if (!SetupEasy(*t) || curl_multi_add_handle(multi_, t->easy) != CURLM_OK) {
+      t->result = WebRequest::Result::ConnectionError;
+      t->error = "Cannot start the transfer";
+      Release(*t);
+      EndTransfer(*t);
+      return;
+    }
+    running_.emplace(t->easy, t);
+  }
+
+  void Release(WebTransfer& t) {
+    if (t.easy) {
+      curl_multi_remove_handle(multi_, t.easy);
+      curl_easy_cleanup(t.easy);
+      t.easy = nullptr;
+    }
+    curl_slist_free_all(t.headerList);
+    t.headerList = nullptr;
+  }
+
+  void End(const std::shared_ptr<WebTransfer>& t, CURLcode code, bool finished) {
+    long status = 0;
+    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+    Release(*t);
+    if (!t->abort.load()) ClassifyHttp(*t, code, finished, status);
+    EndTransfer(*t);
+  }
+
+  void Loop() {
+    for (;;) {
+      std::vector<std::shared_ptr<WebTransfer>> fresh;
+      bool stopping;
+      {
+        std::lock_guard lock(mutex_);
+        fresh.swap(incoming_);
+        stopping = stop_;
       }
-    } else if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) {
-      RunHttp(t);
-    } else {
-      t.result = WebRequest::Result::ConnectionError;
-      t.error = "Unsupported address " + t.url;
+      for (auto& t : fresh) Start(t);
+      if (stopping) {
+        for (auto& [easy, t] : running_) t->abort.store(true);
+      }
+      for (auto it = running_.begin(); it != running_.end();) {
+        auto t = it->second;
+        if (t->abort.load()) {
+          it = running_.erase(it);
+          End(t, CURLE_ABORTED_BY_CALLBACK, false);
+          continue;
+        }
+        bool resume = false;
+        {
+          std::lock_guard lock(t->mutex);
+          if (t->paused && t->pending < kMaxPendingScriptBytes) {
+            t->paused = false;
+            resume = true;
+          }
+        }
+        ++it;
+        if (resume) curl_easy_pause(t->easy, CURLPAUSE_CONT);
+      }
+      if (stopping && running_.empty()) break;
+      int active = 0;
+      if (curl_multi_perform(multi_, &active) != CURLM_OK) {
+        // The multi handle is broken: every transfer ends with an error instead of hanging.
+        auto all = std::move(running_);
+        running_.clear();
+        for (auto& [easy, t] : all) End(t, CURLE_FAILED_INIT, false);
+      }
+      int queued = 0;
+      while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        CURL* easy = msg->easy_handle;
+        const CURLcode code = msg->data.result;
+        auto it = running_.find(easy);
+        if (it == running_.end()) continue;
+        auto t = it->second;
+        running_.erase(it);
+        End(t, code, true);
+      }
+      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
-    if (t.fileFailed && !t.abort.load()) {
-      t.result = WebRequest::Result::DataProcessingError;
-      t.error = "Cannot write file " + t.filePath;
-    }
   }
-  if (t.tooLarge && !t.abort.load()) {
-    t.result = WebRequest::Result::DataProcessingError;
-    t.error = "Response too large";
-    t.buffer.clear();  // no part of a refused body is handed on
-  }
-  CloseFileSink(t);
-  if (t.fileFailed && !t.abort.load() && t.result == WebRequest::Result::Success) {
-    t.result = WebRequest::Result::DataProcessingError;
-    t.error = "Cannot write file " + t.filePath;
-  }
-  if (t.result == WebRequest::Result::InProgress && !t.abort.load()) {
-    t.result = WebRequest::Result::ConnectionError;
-    t.error = "Transfer stopped";
-  }
-  WebTransfer::PostComplete(t.owner);
-}
+
+  std::mutex mutex_;
+  std::vector<std::shared_ptr<WebTransfer>> incoming_;
+  bool stop_ = false;
+  CURLM* multi_ = nullptr;
+  std::map<CURL*, std::shared_ptr<WebTransfer>> running_;  // network thread only
+  std::thread thread_;
+};
 
 }  // namespace
+
+void WebTransfer::Wake() {
+  {
+    std::lock_guard lock(mutex);
+  }
+  cv.notify_all();
+  if (http) NetThread::Get().Wake();
+}
 
 // ---- forms ----
 
@@ -533,11 +672,17 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     if (auto* f = dynamic_cast<DownloadHandlerFile*>(handler_.get())) {
       t->filePath = f->path();
       t->removeFileOnAbort = f->removeFileOnAbort;
+      t->computeMd5 = f->computeMd5;
+      f->md5_.clear();
     }
   }
-  if (url_.rfind("http://", 0) == 0 || url_.rfind("https://", 0) == 0) InitCurlOnce();
   transfer_ = t;
-  worker_ = std::thread([t] { RunTransfer(t); });
+  if (url_.rfind("http://", 0) == 0 || url_.rfind("https://", 0) == 0) {
+    t->http = true;
+    NetThread::Get().Add(t);
+  } else {
+    worker_ = std::thread([t] { RunLocalTransfer(t); });
+  }
   return op;
 }
 
@@ -574,13 +719,14 @@ std::string WebRequest::GetResponseHeader(const std::string& name) const {
   return {};
 }
 
-void WebRequest::Finish(Result result, std::string error) {
+void WebRequest::Finish(Result result, std::string error, bool atBoundary) {
   result_ = result;
   error_ = std::move(error);
   if (transfer_) responseCode_ = transfer_->responseCode.load();
   if (auto op = operation_.lock()) {
     // Completion callbacks run at a frame boundary, also when the request ends inside a call.
-    MainThread::Post([op] { op->Finish(); });
+    if (atBoundary) op->Finish();
+    else MainThread::Post([op] { op->Finish(); });
   }
 }
 
@@ -588,11 +734,12 @@ void WebRequest::Abort() {
   if (!sent_ || isDone() || !transfer_) return;
   transfer_->abort.store(true);
   transfer_->Wake();
-  Finish(Result::ConnectionError, "Request aborted");
+  Finish(Result::ConnectionError, "Request aborted", false);
 }
 
 void WebRequest::JoinWorker() {
   if (worker_.joinable()) worker_.join();
+  else if (transfer_ && transfer_->http) transfer_->WaitReleased();
 }
 
 void WebRequest::Dispose() {
@@ -620,7 +767,7 @@ void WebRequest::PumpScriptOnMain() {
     t.pending = 0;
     t.pumpPosted = false;
   }
-  t.cv.notify_all();
+  t.Wake();
   if (isDone() || disposed_) return;
   auto* script = dynamic_cast<DownloadHandlerScript*>(handler_.get());
   if (!script) return;
@@ -638,7 +785,7 @@ void WebRequest::PumpScriptOnMain() {
       if (!script->ReceiveData(script->buffer(), n)) {
         t.abort.store(true);
         t.Wake();
-        Finish(Result::DataProcessingError, "Download handler stopped the transfer");
+        Finish(Result::DataProcessingError, "Download handler stopped the transfer", true);
         return;
       }
     }
@@ -653,7 +800,9 @@ void WebRequest::OnCompleteOnMain() {
   auto& t = *transfer_;
   responseHeaders_ = std::move(t.responseHeaders);
   if (handler_) {
-    if (auto* buf = dynamic_cast<DownloadHandlerBuffer*>(handler_.get())) {
+    if (auto* file = dynamic_cast<DownloadHandlerFile*>(handler_.get())) {
+      file->md5_ = std::move(t.md5Hex);
+    } else if (auto* buf = dynamic_cast<DownloadHandlerBuffer*>(handler_.get())) {
       buf->OnBufferComplete(std::move(t.buffer));
     } else if (auto* script = dynamic_cast<DownloadHandlerScript*>(handler_.get())) {
       if (t.result == Result::Success || t.result == Result::ProtocolError) {
@@ -664,7 +813,7 @@ void WebRequest::OnCompleteOnMain() {
       }
     }
   }
-  Finish(t.result, t.error);
+  Finish(t.result, t.error, true);
 }
 
 }  // namespace engine

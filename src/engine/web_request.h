@@ -1,7 +1,10 @@
 // The engine's web request: GET and POST to http(s) (libcurl), file:// and the package's jar:
 // addresses, with buffer, file and scripted download handlers. Created, sent and read on the main
-// thread; the transfer runs on a worker thread of its own and its completion is delivered on the
-// main thread at the next frame boundary (never inside SendWebRequest).
+// thread. Every http(s) transfer runs on the one network thread, which drives them all through one
+// libcurl multi handle, so requests to a server share its kept-alive connections; file and package
+// reads run on a worker thread each. A completion reaches the operation's callbacks and the
+// routines awaiting it at the first frame boundary after the transfer ends (never inside
+// SendWebRequest).
 #pragma once
 
 #include <cstdint>
@@ -67,7 +70,7 @@ class DownloadHandlerBuffer : public DownloadHandler {
   std::string data_;
 };
 
-// Writes the body straight to a file (written on the worker thread; parent folders are created
+// Writes the body straight to a file (written on the transfer's thread; parent folders are created
 // and an existing file is replaced).
 class DownloadHandlerFile : public DownloadHandler {
  public:
@@ -75,9 +78,16 @@ class DownloadHandlerFile : public DownloadHandler {
   const std::string& path() const { return path_; }
   // Delete the partly written file when the request is aborted.
   bool removeFileOnAbort = false;
+  // Hash the body while it is written (set before sending); md5() then gives its digest.
+  bool computeMd5 = false;
+  // The MD5 of the bytes written, 32 lower-case hexadecimal digits, once the request is done and
+  // the file was written whole; "" otherwise or when computeMd5 was not set.
+  const std::string& md5() const { return md5_; }
 
  private:
+  friend class WebRequest;
   std::string path_;
+  std::string md5_;
 };
 
 // Streams the body through a caller's buffer: the handler's callbacks run on the main thread, at
@@ -192,7 +202,9 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   void OnCompleteOnMain();
   void PumpScriptOnMain();
   void JoinWorker();
-  void Finish(Result result, std::string error);
+  // atBoundary: called from the frame's delivery of posted messages, so the operation completes
+  // now; otherwise (inside a caller's Abort) its completion is posted to the next boundary.
+  void Finish(Result result, std::string error, bool atBoundary);
 
   std::string url_;
   std::string method_;

@@ -23,6 +23,24 @@ TEST(AssetUpdateInfo, WritesTheListWithoutSpacesInMemberOrder) {
   EXPECT_EQ(SerializeAssetList(AssetInfoTable{}), "[]");
 }
 
+// The direct writer gives byte for byte what a JSON document of the same entries dumps.
+TEST(AssetUpdateInfo, WritesAwkwardTextsAsTheJsonDocumentDoes) {
+  const std::string texts[] = {"",       "plain/a.ab", "q\"uote",   "back\\slash", "tab\tnl\ncr\r",
+                               "\x01\x1f\x7f", "界面/图",    "bad\xff\xfeutf8", "cut\xe7\x95"};
+  AssetInfoTable t;
+  nlohmann::ordered_json doc = nlohmann::ordered_json::array();
+  int n = 0;
+  for (const auto& path : texts) {
+    for (const auto& other : texts) {
+      const std::string unique = path + "#" + std::to_string(n++);
+      t.Add(unique, other, path);
+      doc.push_back({{"Path", unique}, {"Size", other}, {"Md5", path}});
+    }
+  }
+  ASSERT_EQ(t.size(), doc.size());
+  EXPECT_EQ(SerializeAssetList(t), doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+}
+
 TEST(AssetUpdateInfo, ReadsWhatItWritesInOrder) {
   AssetInfoTable t;
   for (int i = 0; i < 50; ++i) t.Add({"dir/" + std::to_string(49 - i) + ".ab", std::to_string(i), std::string(32, 'a')});

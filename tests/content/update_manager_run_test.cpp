@@ -115,6 +115,25 @@ TEST_F(UpdateRunThreaded, WholeRunThenASecondStartFindsNothingToUpdate) {
   EXPECT_EQ(Targets().size(), 2u);
 }
 
+// The run's requests go over a handful of kept-alive connections, not one each.
+TEST_F(UpdateRunThreaded, TwoThousandFilesShareAHandfulOfConnections) {
+  GameSetting::isFullPack = true;
+  for (int i = 0; i < 2000; ++i)
+    AddContent("bundles/b" + std::to_string(i / 100) + "/f" + std::to_string(i) + ".assetbundle",
+               "bytes of file " + std::to_string(i));
+  AddContent("luascript.assetbundle", "lua bytes");
+  AddContent("AssetBundles", "manifest bytes");
+  AddContent("main.assetbundle", "dll bytes");
+  Publish("1.0.0.2");
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return completed; }, 120));
+  EXPECT_FALSE(updater->isError());
+  EXPECT_EQ(ReadPersistent("bundles/b19/f1999.assetbundle"), "bytes of file 1999");
+  EXPECT_EQ(ParseAssetList(ReadPersistent("version/AssetInfo.json")).size(), 2004u);
+  EXPECT_GE(cdn->Requests().size(), 2004u);
+  EXPECT_LE(server->connections(), 10u);
+}
+
 TEST_F(UpdateRunThreaded, VersionRecordNotFoundIsAskedFiveTimesSilentlyThenAQuestion) {
   StandardContent();
   cdn->SetFault("version/VersionInfo.json", {ContentService::Fault::Kind::Status, 404});

@@ -31,8 +31,13 @@ TEST(UpdateManager, CheckDataValidComparesMd5AndSizeAsExactText) {
       {"6", md5, false},      {"5", "5D41402ABC4B2A76B9719D911017C592", false},
       {"5", "", false},
   };
-  for (const auto& r : rows) EXPECT_EQ(UpdateManager::CheckDataValid({"a.ab", r.size, r.md5}, file), r.valid) << r.size << " " << r.md5;
+  for (const auto& r : rows) {
+    EXPECT_EQ(UpdateManager::CheckDataValid({"a.ab", r.size, r.md5}, file), r.valid) << r.size << " " << r.md5;
+    // The digest taken while the file was written is held to the same text.
+    EXPECT_EQ(UpdateManager::CheckDataValid({"a.ab", r.size, r.md5}, md5, 5), r.valid) << r.size << " " << r.md5;
+  }
   EXPECT_FALSE(UpdateManager::CheckDataValid({"x", "-1", ""}, (dir / "missing").string()));
+  EXPECT_FALSE(UpdateManager::CheckDataValid({"x", "-1", ""}, "", -1));
 }
 
 TEST(UpdateManager, Md5OfFilesTextsAndBytes) {

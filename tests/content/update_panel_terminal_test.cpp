@@ -52,17 +52,38 @@ TEST_F(UpdatePanelTerminalThreaded, OneLinePerChangeOfTheLoadingView) {
   UpdatePanel view;
   view.InitView(true, "下载中", 0.02f);
   view.setProgress(50);
-  Frames(3);  // unchanged frames print nothing more
+  Frames(3);  // the first look is at once; unchanged frames print nothing more
   view.setProgress(3);
-  Frames(1);
+  Frames(13);  // the next look, a quarter second on
   view.InitView(false, "检查更新中", 0);
-  Frames(1);
+  Frames(13);
   std::string printed = Printed();
   EXPECT_NE(printed.find("[##########----------]  50%  下载中  " + UpdatePanel::kTips[0] + "\n"), std::string::npos)
       << printed;
   EXPECT_NE(printed.find("[#-------------------]   5%  下载中"), std::string::npos) << printed;
   EXPECT_NE(printed.find("\n检查更新中\n"), std::string::npos) << printed;
   EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 3);
+}
+
+// Changes within a quarter second are drawn once, as the latest of them.
+TEST_F(UpdatePanelTerminalThreaded, RapidChangesDrawTheLatestStateAQuarterSecondApart) {
+  UpdatePanelTerminal::Attach("", out);
+  UpdatePanel view;
+  view.InitView(true, "下载中", 0.02f);
+  view.setProgress(10);
+  Frames(1);
+  for (int p : {20, 30, 40, 60}) {
+    view.setProgress(p);
+    Frames(1);
+  }
+  std::string printed = Printed();
+  EXPECT_EQ(printed.find("60%"), std::string::npos) << printed;
+  Frames(12);
+  printed = Printed();
+  EXPECT_NE(printed.find("[##------------------]  10%"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("[############--------]  60%"), std::string::npos) << printed;
+  for (const char* skipped : {" 20%", " 30%", " 40%"}) EXPECT_EQ(printed.find(skipped), std::string::npos) << printed;
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2);
 }
 
 TEST_F(UpdatePanelTerminalThreaded, DialogsAreShownAndAnsweredAsScripted) {
@@ -143,7 +164,7 @@ TEST_F(UpdatePanelTerminalThreaded, OnAnEightyColumnTerminalTheLineFitsAndEndsWi
     for (int p : {10, 55, 100}) {
       view.setProgress(p);
       view.InitView(true, "正在为您下载高清资源..." + std::to_string(p) + "% (1234K/5678K) 请保持网络畅通，不要离开游戏", 0.02f);
-      Frames(1);
+      Frames(13);  // the view is looked at a quarter second apart
     }
     view.Destory();
     Frames(2);

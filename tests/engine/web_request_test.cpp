@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "engine/main_thread.h"
+#include "engine/md5.h"
 #include "engine/routine.h"
+#include "engine/time.h"
 #include "support/engine_test.h"
 #include "support/frames.h"
 #include "support/http_server.h"
@@ -24,9 +27,10 @@ using qrva::test::TempDir;
 using namespace std::chrono_literals;
 
 // Runs frames (drains of the main-thread queue) until pred holds or the time is up.
-bool PumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit = 20s,
+// With drain false it only waits (no frame boundary passes).
+bool PumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit = 20s, bool drain = true,
                std::source_location where = std::source_location::current()) {
-  return qrva::test::StepUntil([] { engine::MainThread::Drain(); }, pred, limit, 1ms, where);
+  return qrva::test::StepUntil([drain] { if (drain) engine::MainThread::Drain(); }, pred, limit, 1ms, where);
 }
 
 // Sends and runs frames until the request is done.
@@ -84,6 +88,34 @@ TEST_F(WebRequestThreaded, RoutineAwaitsTheRequest) {
   }
   EXPECT_TRUE(done);
   EXPECT_EQ(got, "hello");
+}
+
+// A request answered between frames N and N+1 is seen by its callback and by the routine awaiting
+// it in frame N+1, for the network thread's transfers and for local reads alike.
+TEST_F(WebRequestThreaded, CompletionIsSeenInTheFirstFrameAfterTheAnswer) {
+  server.Serve("/a", "hello", "text/plain");
+  server.Start();
+  TempDir dir;
+  const std::string local = (dir.path() / "local.txt").string();
+  std::ofstream(local) << "hello";
+  for (const std::string url : {server.Url("/a"), "file://" + local}) {
+    engine::Player::Step(0.02);
+    auto r = WebRequest::Get(url);
+    auto op = r->SendWebRequest();
+    int64_t byCallback = -1, byRoutine = -1;
+    op->OnCompleted([&](engine::AsyncOperation&) { byCallback = engine::Time::frameCount(); });
+    engine::StartRoutine([](std::shared_ptr<engine::WebRequestAsyncOperation> op, int64_t* out) -> engine::Routine {
+      co_await op;
+      *out = engine::Time::frameCount();
+    }(op, &byRoutine));
+    const int64_t n = engine::Time::frameCount();
+    // The answer is in once the transfer has posted its completion.
+    ASSERT_TRUE(PumpUntil([] { return engine::MainThread::Pending() > 0; }, 5s, false)) << url;
+    engine::Player::Step(0.02);
+    EXPECT_EQ(byCallback, n + 1) << url;
+    EXPECT_EQ(byRoutine, n + 1) << url;
+    EXPECT_EQ(r->downloadHandler()->text(), "hello");
+  }
 }
 
 TEST_F(WebRequestThreaded, PostsAnOrderedUrlEncodedForm) {
@@ -304,12 +336,30 @@ TEST_F(WebRequestThreaded, FileHandlerWritesTheBody) {
   TempDir dir;
   auto target = dir / "deep/folder/a.ab_Temp";
   auto r = WebRequest::Get(server.Url("/a.ab"));
-  r->SetDownloadHandler(std::make_shared<DownloadHandlerFile>(target.string()));
+  auto file = std::make_shared<DownloadHandlerFile>(target.string());
+  file->computeMd5 = true;
+  r->SetDownloadHandler(file);
   SendAndWait(r);
   EXPECT_EQ(r->result(), WebRequest::Result::Success);
   EXPECT_EQ(TempDir::Read(target), body);
   EXPECT_EQ(r->downloadedBytes(), body.size());
   EXPECT_EQ(r->downloadHandler()->text(), "");
+  EXPECT_EQ(file->md5(), engine::Md5::Hex(body.data(), body.size()));
+
+  // No digest unless asked for, and none for an answer that failed.
+  auto plain = WebRequest::Get(server.Url("/a.ab"));
+  auto plainFile = std::make_shared<DownloadHandlerFile>((dir / "plain").string());
+  plain->SetDownloadHandler(plainFile);
+  SendAndWait(plain);
+  EXPECT_EQ(TempDir::Read(dir / "plain"), body);
+  EXPECT_EQ(plainFile->md5(), "");
+  auto missing = WebRequest::Get(server.Url("/missing"));
+  auto missingFile = std::make_shared<DownloadHandlerFile>((dir / "missing").string());
+  missingFile->computeMd5 = true;
+  missing->SetDownloadHandler(missingFile);
+  SendAndWait(missing);
+  EXPECT_TRUE(missing->isHttpError());
+  EXPECT_EQ(missingFile->md5(), "");
 }
 
 TEST_F(WebRequestThreaded, FileHandlerThatCannotWriteFails) {

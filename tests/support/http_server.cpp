@@ -37,6 +37,9 @@ HttpServer::HttpServer() {
     r.status = res.status;
   });
   server_.set_keep_alive_timeout(1);
+  // One request a connection: a connection the client keeps alive would hold the stop for the
+  // keep-alive time.
+  server_.set_keep_alive_max_count(1);
 }
 
 HttpServer::~HttpServer() { Stop(); }

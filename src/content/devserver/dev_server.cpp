@@ -28,6 +28,24 @@ void Say(const std::string& who, const std::string& line) {
   }
 }
 
+namespace {
+
+// The listener's pool: every accepted connection is one task, so the tasks count the connections.
+class CountingPool : public httplib::ThreadPool {
+ public:
+  CountingPool(size_t threads, std::shared_ptr<std::atomic<size_t>> count)
+      : httplib::ThreadPool(threads), count_(std::move(count)) {}
+  void enqueue(std::function<void()> fn) override {
+    count_->fetch_add(1);
+    httplib::ThreadPool::enqueue(std::move(fn));
+  }
+
+ private:
+  std::shared_ptr<std::atomic<size_t>> count_;
+};
+
+}  // namespace
+
 DevServer::DevServer() {
   // The address may be reused after a close (TIME_WAIT), but a port another listener holds is
   // refused: two servers must never split one port's requests between them.
@@ -39,7 +57,13 @@ DevServer::DevServer() {
     for (auto& s : services_) s->Received(req);
     return httplib::Server::HandlerResponse::Unhandled;
   });
+  server_.new_task_queue = [count = connections_] { return new CountingPool(CPPHTTPLIB_THREAD_POOL_COUNT, count); };
   server_.set_keep_alive_timeout(2);
+  // A client may fetch thousands of files over one kept-alive connection.
+  server_.set_keep_alive_max_count(100000);
+  // Headers and body go out in separate writes: without this a kept-alive connection waits for the
+  // client's delayed acknowledgement between them.
+  server_.set_tcp_nodelay(true);
   server_.set_read_timeout(5, 0);
   server_.set_write_timeout(5, 0);
 }

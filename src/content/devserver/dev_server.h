@@ -7,6 +7,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,10 +54,13 @@ class DevServer {
   int port() const { return port_; }
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
   httplib::Server& http() { return server_; }
+  // Connections the listener has accepted so far (any thread).
+  size_t connections() const { return connections_->load(); }
 
  private:
   bool Bind(int port);
 
+  std::shared_ptr<std::atomic<size_t>> connections_ = std::make_shared<std::atomic<size_t>>(0);
   httplib::Server server_;
   std::vector<std::unique_ptr<Service>> services_;
   std::thread thread_;
