@@ -11,6 +11,11 @@
 #include "engine/ui/utf16.h"
 #include "support/log_capture.h"
 #include "support/pack_tool.h"
+#include "engine/input.h"
+#include "engine/sprite.h"
+#include "engine/time.h"
+#include "engine/ui/image.h"
+#include "ui/emoji_animation.h"
 #include "ui/emoji_data.h"
 #include "ui/emoji_markup.h"
 #include "ui/emoji_text.h"
@@ -338,6 +343,58 @@ TEST_F(EmojiTextTest, HostileTextIsBounded) {
   EXPECT_EQ(S(big->_populateMeshText), "<url=a>linkinglonger</url>");
   EXPECT_TRUE(big->m_HrefInfos.empty());
   EXPECT_EQ(log.Count("over the markup cap"), 1);
+}
+
+TEST_F(EmojiTextTest, ClicksReachLinksOnlyWhileTheTextLives) {
+  EventSystem();
+  auto* target = Rect("Target", Canvas(), {0, 0}, {400, 100});  // x 440..840, y 310..410
+  auto* go = Rect("T", target, {0, 0}, {400, 100}, false);
+  auto* t = go->AddComponent<EmojiText>();
+  t->raycastTarget = false;
+  t->SetText("ab<url=n>cd</url>");
+  std::vector<std::string> got;
+  t->m_OnHrefClick->AddListener([&](std::string name, glm::vec3 p, std::string text) {
+    got.push_back(name + " " + text + " " + std::to_string(static_cast<int>(p.x)));
+  });
+  t->SetOnHrefClick({}, target);
+  Frames(2);
+  engine::InputDriver::Tap(1, 470, 400);  // on "cd"
+  Frames(2);
+  engine::InputDriver::Tap(1, 450, 400);  // on "ab"
+  Frames(2);
+  ASSERT_EQ(got, (std::vector<std::string>{"n cd 470"}));
+  // Destroyed: the event is dropped and the hook left on the living target does nothing.
+  engine::GameObject::Destroy(go);
+  Frames(2);
+  engine::InputDriver::Tap(1, 470, 400);
+  Frames(2);
+  EXPECT_EQ(got.size(), 1u);
+}
+
+TEST_F(EmojiTextTest, AnimationHoldsTheLastFrameLonger) {
+  auto* go = Rect("A", Canvas(), {0, 0}, {10, 10});
+  auto* anim = go->AddComponent<UI::EmojiAnimation>();
+  std::vector<std::shared_ptr<engine::Sprite>> frames;
+  for (int i = 0; i < 3; ++i) frames.push_back(std::make_shared<engine::Sprite>());
+  anim->frameList = frames;
+  auto* img = go->GetComponent<engine::Image>();
+  // Frames of 1/8 s (exact in floating point): the run lengths of B and C, then A again.
+  std::string seq;
+  for (int step = 0; step < 30; ++step) {
+    Frames(1, 0.125);
+    for (int i = 0; i < 3; ++i)
+      if (img->sprite() == frames[i]) seq += static_cast<char>('A' + i);
+  }
+  auto b = seq.find('B'), c = seq.find('C');
+  ASSERT_NE(c, std::string::npos);
+  EXPECT_EQ(c - b, 4u);  // 0.5 s
+  EXPECT_EQ(seq.find('A', c) - c, 12u);  // 1.5 s
+  EXPECT_LE(b, 4u);
+
+  auto* one = Rect("B", Canvas(), {0, 0}, {10, 10})->AddComponent<UI::EmojiAnimation>();
+  one->frameList = {frames[1]};
+  Frames(100, 0.02);
+  EXPECT_EQ(one->gameObject()->GetComponent<engine::Image>()->sprite(), frames[1]);
 }
 
 }  // namespace
