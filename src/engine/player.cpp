@@ -16,6 +16,7 @@
 #include "engine/runtime_assets.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "engine/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/world.h"
 
@@ -52,6 +53,17 @@ void RunHooks(FramePhase phase) {
     } catch (...) {
       Log::Exception("unknown exception in a frame hook");
     }
+  }
+}
+
+// Every running tween takes its step; a callback that throws ends the tween phase of this frame.
+void RunTweens() {
+  try {
+    Tweens::Update();
+  } catch (const std::exception& e) {
+    Log::Exception(e);
+  } catch (...) {
+    Log::Exception("unknown exception in a tween callback");
   }
 }
 
@@ -92,6 +104,7 @@ void Player::Step(double dt) {
   w.RunStarts();
   w.ForEachActive([](Component* c) { c->Update(); });
   RunHooks(FramePhase::Update);
+  RunTweens();
   Routines::RunFramePhase();
   w.ForEachActive([](Component* c) { c->LateUpdate(); });
   RunHooks(FramePhase::LateUpdate);
@@ -176,6 +189,7 @@ void Player::Reset() {
   detail::World::Get().inFrame = false;
   detail::World::Get().Clear();
   Routines::StopAll();
+  Tweens::Reset();
   MainThread::Clear();
   P().hooks.clear();
   P().inFrame = false;
