@@ -36,7 +36,7 @@ class EmojiPattern {
   bool Last(std::u16string_view s, Match& out) const;
 
   // The limits of every match call (program settings; tests lower them).
-  static inline unsigned matchLimit = 200000;
+  static inline unsigned matchLimit = 10000;
   static inline unsigned depthLimit = 2000;
 
  private:

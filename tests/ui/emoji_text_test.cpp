@@ -329,10 +329,11 @@ TEST_F(EmojiTextTest, HostileTextIsBounded) {
   EXPECT_TRUE(t->m_HrefInfos.empty());
 
   // A pass that hits the match limit keeps the rest of its input.
+  const unsigned limit = UI::EmojiPattern::matchLimit;
   UI::EmojiPattern::matchLimit = 50;
   std::string s = "<b>x</b>" + std::string(200, 'y') + "<b>" + std::string(200, 'z');
   auto r = S(UI::EmojiMarkup::Replace(UI::EmojiMarkup::Bold(), U(s), 1));
-  UI::EmojiPattern::matchLimit = 200000;
+  UI::EmojiPattern::matchLimit = limit;
   EXPECT_EQ(r.substr(r.size() - 200), std::string(200, 'z'));
 
   // Over the cap the text is laid out as written, with one log line.
