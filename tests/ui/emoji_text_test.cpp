@@ -319,6 +319,20 @@ TEST_F(EmojiTextTest, MeshBuildOfAComponent) {
   EXPECT_EQ(narrow->onlyEmojiText, "xabcdefgh");
 }
 
+TEST_F(EmojiTextTest, SnapOffsetDrawsPlaceholdersAsBraces) {
+  LoadIndex({"{1}"});
+  auto* canvas = Canvas();
+  canvas->GetComponent<engine::Canvas>()->pixelPerfect = true;
+  auto* go = Rect("T", canvas, {0.3f, 0}, {400, 100}, false);
+  auto* t = go->AddComponent<EmojiText>();
+  t->SetText("{1}a");
+  t->Rebuild();
+  EXPECT_EQ(t->drawnMesh().vertices.size(), 16u);  // "{{{a", no square
+  RectOf(go)->anchoredPosition = {0, 0};
+  t->Rebuild();
+  EXPECT_EQ(t->drawnMesh().vertices.size(), 8u);  // the square and "a"
+}
+
 TEST_F(EmojiTextTest, HostileTextIsBounded) {
   std::string opens;
   while (opens.size() < 8000) opens += opens.size() % 2 ? "<url=a>" : "<color=#fff>";
