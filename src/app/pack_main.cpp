@@ -43,6 +43,7 @@
 #include "engine/asset_bundle_format.h"
 #include "engine/asset_bundle_writer.h"
 #include "engine/package.h"
+#include "ui/emoji_data.h"
 
 namespace fs = std::filesystem;
 
@@ -214,6 +215,7 @@ struct BundleCommandOptions {
   std::vector<std::string> files;
   std::vector<std::string> texts;
   std::vector<std::string> templates;
+  std::vector<std::string> emojis;
   std::string type = "text";
   BundleOptions bundle;
 };
@@ -250,6 +252,10 @@ void RunBundle(const BundleCommandOptions& o) {
       auto [name, path] = SplitNamed(t);
       AddAsset(w, name, path, true);
     }
+    for (auto& t : o.emojis) {
+      auto [name, path] = SplitNamed(t);
+      w.Add(name, engine::AssetType::EmojiData, UI::EmojiDataAsset::Parse(name, ReadFile(path))->ToJson());
+    }
   } catch (const std::invalid_argument& e) {
     throw PackError(e.what());
   }
@@ -263,6 +269,7 @@ void AddBundleCommand(CLI::App& app) {
   cmd->add_option("-t,--type", o->type, "kind of the positional files: text or template")->capture_default_str();
   cmd->add_option("--text", o->texts, "NAME=PATH: a text asset");
   cmd->add_option("--template", o->templates, "NAME=PATH: a template (a JSON object)");
+  cmd->add_option("--emoji", o->emojis, "NAME=FILE.json: an emoji index ({\"infos\": [...]})");
   o->bundle.Add(cmd, "lzma");
   cmd->callback([o] { RunBundle(*o); });
 }

@@ -101,6 +101,7 @@ const char* AssetTypeName(AssetType type) {
     case AssetType::TextAsset: return "TextAsset";
     case AssetType::Template: return "Template";
     case AssetType::Manifest: return "AssetBundleManifest";
+    case AssetType::EmojiData: return "EmojiDataAsset";
   }
   return "Asset";
 }

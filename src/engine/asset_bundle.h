@@ -28,6 +28,7 @@ enum class AssetType : uint32_t {
   TextAsset = 1,
   Template = 2,
   Manifest = 3,
+  EmojiData = 4,  // the emoji index (its reader is registered by the UI layer)
 };
 
 const char* AssetTypeName(AssetType type);
