@@ -29,6 +29,7 @@
 #include "engine/package.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
+#include "engine/text.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/ui/canvas_scaler.h"
@@ -65,8 +66,7 @@ std::string PackagedUrl(const std::string& name) {
 }
 
 bool IsHttpAddress(const std::string& url) {
-  auto lower = url.substr(0, 8);
-  for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const auto lower = engine::text::LowerAscii(url.substr(0, 8));
   return lower.starts_with("http://") || lower.starts_with("https://");
 }
 

@@ -18,6 +18,7 @@
 #include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/text.h"
 #include "engine/web_request.h"
 #include "platform/platform_sdk_manager.h"
 
@@ -252,9 +253,7 @@ void PatchSOUpdateManager::OnUpdateVersionSO() {
     _alertView->Destory();
     _alertView.reset();
   }
-  curCupArchABI_ = get_arch_abi();
-  std::transform(curCupArchABI_.begin(), curCupArchABI_.end(), curCupArchABI_.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  curCupArchABI_ = engine::text::LowerAscii(get_arch_abi());
   engine::Log::Info("curCupArchABI:  " + curCupArchABI_);
 
   AssetInfoTable local, server;

@@ -12,6 +12,7 @@
 #include "engine/main_thread.h"
 #include "engine/asset_bundle_writer.h"
 #include "engine/package.h"
+#include "engine/text.h"
 
 namespace engine {
 
@@ -19,12 +20,6 @@ namespace {
 
 // Files above this are not bundles we would write; refuse before reading them into memory.
 constexpr uint64_t kMaxBundleFileSize = bundle_format::kMaxBodySize + (64u << 20);
-
-std::string LowerAscii(std::string s) {
-  for (auto& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 std::mutex g_loadedMutex;
 std::map<std::string, std::shared_ptr<AssetBundle>>& Loaded() {
@@ -235,7 +230,7 @@ bool AssetBundleManifest::Parse(const std::string& text, Dependencies& out, std:
 
 AssetBundle::AssetBundle(std::string name, std::string source, bundle_format::Decoded decoded)
     : Object(std::move(name)), source_(std::move(source)), compression_(decoded.compression), data_(std::move(decoded)) {
-  for (size_t i = 0; i < data_.entries.size(); ++i) index_.emplace(LowerAscii(data_.entries[i].name), i);
+  for (size_t i = 0; i < data_.entries.size(); ++i) index_.emplace(text::LowerAscii(data_.entries[i].name), i);
   loaded_.resize(data_.entries.size());
 }
 
@@ -354,7 +349,7 @@ void AssetBundle::RegisterAssetType(AssetType type, AssetReader reader) {
 }
 
 bool AssetBundle::Contains(const std::string& assetName) const {
-  return !unloaded_ && index_.count(LowerAscii(assetName)) > 0;
+  return !unloaded_ && index_.count(text::LowerAscii(assetName)) > 0;
 }
 
 std::vector<std::string> AssetBundle::GetAllAssetNames() const {
@@ -389,7 +384,7 @@ std::shared_ptr<Asset> AssetBundle::LoadIndex(size_t i) {
 
 std::shared_ptr<Asset> AssetBundle::LoadAsset(const std::string& name, AssetType type) {
   if (unloaded_) return nullptr;
-  auto it = index_.find(LowerAscii(name));
+  auto it = index_.find(text::LowerAscii(name));
   if (it == index_.end()) return nullptr;
   auto& e = data_.entries[it->second];
   if (type != AssetType::Object && static_cast<AssetType>(e.type) != type) return nullptr;
