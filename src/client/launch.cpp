@@ -65,11 +65,6 @@ std::string PackagedUrl(const std::string& name) {
   return Utility::GetCombineClientStreanmingRootPath(true, false, false) + name;
 }
 
-bool IsHttpAddress(const std::string& url) {
-  const auto lower = engine::text::LowerAscii(url.substr(0, 8));
-  return lower.starts_with("http://") || lower.starts_with("https://");
-}
-
 }  // namespace
 
 Launch::Launch() {
@@ -358,7 +353,7 @@ engine::Routine Launch::postHttp(std::string url, InitRequest::Form form) {
       ShowAlertView("您的版本过低，请更新最新版本！", "更新", "取消", [this, apk] {
         alertView.reset();
         // Only a web address goes to the browser; anything else in the answer is not opened.
-        if (IsHttpAddress(apk))
+        if (engine::text::IsHttpAddress(apk))
           engine::Application::OpenURL(apk);
         else
           engine::Log::Warning("init: the package link is not an http(s) address");
@@ -573,14 +568,7 @@ bool Launch::CheckIsVerify() {
 }
 
 void Launch::SplitVerifyInitUrl(const std::string& text) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (true) {
-    size_t amp = text.find('&', start);
-    parts.push_back(text.substr(start, amp == std::string::npos ? std::string::npos : amp - start));
-    if (amp == std::string::npos) break;
-    start = amp + 1;
-  }
+  const auto parts = engine::text::Split(text, '&');
   if (parts.size() > 0) GameURL::getVerifyInit = parts[0];
   if (parts.size() > 1) GameSetting::verifyDate = parts[1];
   if (parts.size() > 2) {
@@ -656,15 +644,7 @@ std::string Launch::GetFuseFileName(const std::string& name) const {
         if (auto v = lookIn(e.get<std::string>())) return *v;
   } else if (list.is_string()) {
     // One text of pairs: "key1,value1,key2,value2".
-    std::string all = list.get<std::string>();
-    std::vector<std::string> items;
-    size_t start = 0;
-    while (true) {
-      size_t c = all.find(',', start);
-      items.push_back(all.substr(start, c == std::string::npos ? std::string::npos : c - start));
-      if (c == std::string::npos) break;
-      start = c + 1;
-    }
+    const auto items = engine::text::Split(list.get<std::string>(), ',');
     for (size_t i = 0; i + 1 < items.size(); i += 2)
       if (items[i] == name) return items[i + 1];
   }

@@ -17,6 +17,7 @@
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/text.h"
 #include "engine/web_request.h"
 #include "platform/platform_sdk_manager.h"
 
@@ -35,18 +36,6 @@ bool ReadInt(std::string_view text, int& out) {
   return ec == std::errc() && p == end && !text.empty();
 }
 
-std::vector<std::string_view> Split(std::string_view text, char sep) {
-  std::vector<std::string_view> out;
-  size_t start = 0;
-  for (;;) {
-    size_t at = text.find(sep, start);
-    out.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-    if (at == std::string_view::npos) break;
-    start = at + 1;
-  }
-  return out;
-}
-
 struct PackRange {
   std::string name;
   int first = 0;
@@ -56,11 +45,11 @@ struct PackRange {
 std::vector<PackRange> ParseRanges(const std::string& packInfo) {
   std::vector<PackRange> out;
   if (packInfo.empty()) return out;
-  for (auto part : Split(packInfo, ';')) {
-    auto ends = Split(part, '-');
-    PackRange r{std::string(part)};
+  for (const auto& part : engine::text::Split(packInfo, ';')) {
+    const auto ends = engine::text::Split(part, '-');
+    PackRange r{part};
     if (ends.size() != 2 || !ReadInt(ends[0], r.first) || !ReadInt(ends[1], r.last)) {
-      engine::Log::Error("PackInfo range is not first-last: " + std::string(part));
+      engine::Log::Error("PackInfo range is not first-last: " + part);
       continue;
     }
     out.push_back(std::move(r));

@@ -8,6 +8,11 @@ std::string LowerAscii(std::string s) {
   return s;
 }
 
+bool IsHttpAddress(std::string_view url) {
+  const auto scheme = LowerAscii(std::string(url.substr(0, 8)));
+  return scheme.starts_with("http://") || scheme.starts_with("https://");
+}
+
 std::vector<std::string> Split(std::string_view text, char sep) {
   std::vector<std::string> parts;
   size_t start = 0;
