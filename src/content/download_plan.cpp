@@ -28,8 +28,6 @@ using Assets::Plugins::Code::FileUtils;
 
 namespace {
 
-bool Failed(const engine::WebRequest& r) { return r.isNetworkError() || r.isHttpError(); }
-
 bool ReadInt(std::string_view text, int& out) {
   const char* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, out);
@@ -148,6 +146,14 @@ std::optional<AssetInfoTable> UpdateManager::ReadServerList(std::string_view tex
   return table;
 }
 
+std::optional<AssetInfoTable> UpdateManager::ReadServerList(const engine::WebRequest& request, std::string& text,
+                                                            std::string& why) {
+  why = request.error();
+  if (RequestFailed(request)) return std::nullopt;
+  text = request.downloadHandler()->text();
+  return ReadServerList(text, why);
+}
+
 engine::Routine UpdateManager::ParserAssetInfo() {
   const auto& bounds = ContentSettings::bounds;
   auto restart = [this] { StartCoroutine(ParserAssetInfo()); };
@@ -162,13 +168,8 @@ engine::Routine UpdateManager::ParserAssetInfo() {
   for (;;) {
     auto request = BoundedGet(serverUrl, bounds.maxListBytes, bounds.listTimeoutMs);
     co_await request->SendWebRequest();
-    std::string why = request->error();
-    std::optional<AssetInfoTable> list;
-    std::string text;
-    if (!Failed(*request)) {
-      text = request->downloadHandler()->text();
-      list = ReadServerList(text, why);
-    }
+    std::string text, why;
+    auto list = ReadServerList(*request, text, why);
     if (!list) {
       // An answer that cannot be the list is a failed request: it is never stored or used.
       LogRequestLine(serverUrl + " : " + why, GameSetting::Develop == 2);
@@ -201,7 +202,7 @@ engine::Routine UpdateManager::ParserAssetInfo() {
           co_await request->SendWebRequest();
           std::string why = request->error();
           std::optional<std::vector<std::string>> paths;
-          if (!Failed(*request)) {
+          if (!RequestFailed(*request)) {
             paths = PackListPaths(request->downloadHandler()->text());
             if (!paths) why = "pack list is not a JSON array of strings";
           }

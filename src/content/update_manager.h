@@ -100,6 +100,12 @@ class UpdateManager : public engine::Component {
   // The server's asset list in an answer; none (with the reason) when the answer cannot be that
   // list: not read whole, or naming no file at all (the list names at least the version record).
   static std::optional<AssetInfoTable> ReadServerList(std::string_view text, std::string& why);
+  // The same for a finished request of that list: none when the request failed; text is the
+  // answer, why the request's error or why the answer is not the list.
+  static std::optional<AssetInfoTable> ReadServerList(const engine::WebRequest& request, std::string& text,
+                                                      std::string& why);
+  // A request that ended without an answer, or with an HTTP error status.
+  static bool RequestFailed(const engine::WebRequest& r) { return r.isNetworkError() || r.isHttpError(); }
   // Delay before a silent retry of the attempt (at least a frame, growing with each failure);
   // the patcher's retries use it as well.
   static double RetryDelay(int attempt);

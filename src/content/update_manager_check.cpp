@@ -25,8 +25,6 @@ using Assets::Plugins::Code::FileUtils;
 
 namespace {
 
-bool Failed(const engine::WebRequest& r) { return r.isNetworkError() || r.isHttpError(); }
-
 bool FileExists(const std::string& path) {
   std::error_code ec;
   return fs::exists(path, ec);
@@ -94,7 +92,7 @@ engine::Routine UpdateManager::RequestServerVersion() {
   co_await request->SendWebRequest();
   std::optional<VersionInfo> info;
   std::string error = request->error();
-  if (!Failed(*request)) {
+  if (!RequestFailed(*request)) {
     info = VersionInfo::Parse(request->downloadHandler()->text());
     if (!info) error = "not a version record";
   }
@@ -213,13 +211,8 @@ engine::Routine UpdateManager::ParserLocalAssetInfo() {
                                                (_serverVersionInfo ? _serverVersionInfo->VersionCode : ""));
     auto request = BoundedGet(url, bounds.maxListBytes, bounds.listTimeoutMs);
     co_await request->SendWebRequest();
-    std::string why = request->error();
-    std::optional<AssetInfoTable> list;
-    std::string text;
-    if (!Failed(*request)) {
-      text = request->downloadHandler()->text();
-      list = ReadServerList(text, why);
-    }
+    std::string text, why;
+    auto list = ReadServerList(*request, text, why);
     if (list) {
       const std::string copy = GetAssetLocalPath(ServerAssetInfoFileName);
       if (FileUtils::WriteFile(copy, text)) {
