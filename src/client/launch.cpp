@@ -490,18 +490,18 @@ void Launch::StartDecompressFile(std::function<void()> callback) {
   zipJob_->outputPath = persistent;
   zipJob_->filePath = engine::Application::dataPath() + "!assets/" + zipName;
   zipJob_->finishCallback = std::move(callback);
-  zipJob_->state = 1;
+  zipJob_->state = ZipState::Running;
   zipProgressShownAt_ = -1;
   zipThread_ = std::thread([job = zipJob_] {
     job->result = ExtractZip(job->filePath, job->outputPath, &job->progress);
-    job->state = 2;
+    job->state = ZipState::Finished;
   });
 }
 
 void Launch::CheckIsZipDecompressCompleted() {
   if (!zipJob_) return;
   double now = engine::Time::realtimeSinceStartup();
-  if (zipJob_->state == 1) {
+  if (zipJob_->state == ZipState::Running) {
     if (zipProgressShownAt_ < 0 || now - zipProgressShownAt_ >= 1.0) {
       zipProgressShownAt_ = now;
       if (m_update && m_update->view())
@@ -509,7 +509,7 @@ void Launch::CheckIsZipDecompressCompleted() {
     }
     return;
   }
-  if (zipJob_->state != 2) return;
+  if (zipJob_->state != ZipState::Finished) return;
   if (zipThread_.joinable()) zipThread_.join();
   auto job = std::move(zipJob_);
   zipJob_.reset();

@@ -111,10 +111,11 @@ class Launch : public engine::Component {
   std::string GetFuseFileName(const std::string& name) const;
 
   // The job record of the packaged-zip extraction; state and result are written by the worker.
+  enum class ZipState { Waiting, Running, Finished };
   struct ZipDecompressParam {
     std::string outputPath;
     std::string filePath;
-    std::atomic<int> state{0};  // 0 waiting, 1 running, 2 finished
+    std::atomic<ZipState> state{ZipState::Waiting};
     std::function<void()> finishCallback;
     std::atomic<bool> result{false};
     std::atomic<float> progress{0};
