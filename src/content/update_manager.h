@@ -44,7 +44,7 @@ class UpdateManager : public engine::Component {
   static constexpr const char* ManifestFileName = "AssetBundles";
   static constexpr const char* DllFileName = "main.assetbundle";
 
-  // The one updater; set when it is made.
+  // The one updater: set by its constructor, cleared by its destructor.
   static inline UpdateManager* Instance = nullptr;
 
   // What the updater and the recompressor ask of the launcher above them; the launcher hands these
