@@ -110,10 +110,13 @@ void Launch::Start() {
   engine::Screen::SetAutorotateToPortraitUpsideDown(false);
   engine::Screen::SetAutorotateToLandscapeLeft(true);
   engine::Screen::SetAutorotateToLandscapeRight(true);
-  if (UseSdk) {
-    VorelSdkAgent::GetInstance()->init();
-    GameSetting::type = "vorelsdk";
-  }
+  StartSdkWhenUsed();
+}
+
+void Launch::StartSdkWhenUsed() {
+  if (!UseSdk) return;
+  VorelSdkAgent::GetInstance()->init();
+  GameSetting::type = "vorelsdk";
 }
 
 void Launch::OnDestroy() {
@@ -141,10 +144,7 @@ engine::Routine Launch::ReadLaunchConfig() {
     GameSetting::isH5SmallPackage = false;
   }
   OnLaunchConfigLoaded();
-  if (UseSdk) {
-    VorelSdkAgent::GetInstance()->init();
-    GameSetting::type = "vorelsdk";
-  }
+  StartSdkWhenUsed();
 }
 
 // Step 3: survive scene loads, the facade, the updater.

@@ -136,12 +136,13 @@ class Launch : public engine::Component {
   engine::Routine MoveOldClientFiles();
   void InitCrashReport();
   void ReportSDKSendGameZoneId();
+  // Starts the SDK and names it the game's SDK type, when the launch flags use it.
+  void StartSdkWhenUsed();
   void Retry();
   void QuitApplication();
 
   engine::Handle<engine::GameObject> mainCamera_;
   std::string commandlineArgs;
-  std::shared_ptr<PlatformSdkManager> facadeOwned_;
 
   // Zip extraction.
   std::shared_ptr<ZipDecompressParam> zipJob_;
