@@ -191,10 +191,7 @@ void Launch::OnLocalAssetInfoRead() {
 engine::Routine Launch::ReadSettingConfig() {
   auto fail = [this](const std::string& why) {
     engine::Log::Error("build settings: " + why);
-    ShowAlertView("更新失败，请检查网络!!!", "确定", "", [this] {
-      alertView.reset();
-      QuitApplication();
-    }, nullptr);
+    ShowQuitAlert("更新失败，请检查网络!!!");
   };
 
   // The secrets come first, from their own file; nothing of them reaches the log.
@@ -280,6 +277,15 @@ void Launch::ShowAlertView(const std::string& tips, const std::string& btnTip, c
 
 void Launch::QuitApplication() { engine::Application::Quit(0); }
 
+std::function<void()> Launch::CloseAndQuit() {
+  return [this] {
+    alertView.reset();
+    QuitApplication();
+  };
+}
+
+void Launch::ShowQuitAlert(const std::string& tips) { ShowAlertView(tips, "确定", "", CloseAndQuit(), nullptr); }
+
 void Launch::requestUrls(bool isUserIp) {
   if (curRequestInitCount >= maxRequestInitLimitCount) {
     ShowAlertView("检查更新失败，是否重新请求？", "确定", "", [this, isUserIp] {
@@ -357,10 +363,7 @@ engine::Routine Launch::postHttp(std::string url, InitRequest::Form form) {
           engine::Application::OpenURL(apk);
         else
           engine::Log::Warning("init: the package link is not an http(s) address");
-      }, [this] {
-        alertView.reset();
-        QuitApplication();
-      });
+      }, CloseAndQuit());
       co_return;
     case InitResponse::Version::Unreadable:
       engine::Log::Warning("init: versionCode is not a decimal integer, the version is not checked");
@@ -523,10 +526,7 @@ void Launch::CheckIsZipDecompressCompleted() {
   }
   engine::Log::Info("decompress failed, ReDecompress");
   if (++zipFailures_ >= 5) {
-    ShowAlertView("初始化失败，请重启游戏！", "确定", "", [this] {
-      alertView.reset();
-      QuitApplication();
-    }, nullptr);
+    ShowQuitAlert("初始化失败，请重启游戏！");
     return;
   }
   StartDecompressFile(std::move(job->finishCallback));

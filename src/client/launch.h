@@ -140,6 +140,9 @@ class Launch : public engine::Component {
   void StartSdkWhenUsed();
   void Retry();
   void QuitApplication();
+  // The dialog's button that closes it and quits the game, and the dialog with that one button.
+  std::function<void()> CloseAndQuit();
+  void ShowQuitAlert(const std::string& tips);
 
   engine::Handle<engine::GameObject> mainCamera_;
   std::string commandlineArgs;
