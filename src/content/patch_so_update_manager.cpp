@@ -233,10 +233,7 @@ void PatchSOUpdateManager::OnUpdateVersionSO() {
     ShowQuitAlert("更新失败，请检查网络.");
     return;
   }
-  _updateCountSize = 0;
-  _updateCount = 0;
-  _downloadFinishResNumber = 0;
-  _downloadFinishSize = 0;
+  ResetRunCounters();
   updateResList_.clear();
   if (_alertView) {
     _alertView->Destory();
@@ -500,6 +497,10 @@ void PatchSOUpdateManager::EndUpdate(bool success) {
 void PatchSOUpdateManager::RemoveUpdater() {
   _isUpdate = false;
   updateResList_.clear();
+  ResetRunCounters();
+}
+
+void PatchSOUpdateManager::ResetRunCounters() {
   _updateCountSize = 0;
   _updateCount = 0;
   _downloadFinishResNumber = 0;

@@ -273,6 +273,8 @@ class UpdateManager : public engine::Component {
   void ShowQuitAlert(const std::string& text, const std::string& ok);
   void OnDownloadFinished(const AssetUpdateInfo& assetData, int64_t share);
   void StartNext();
+  // Zeroes the run's counters (bytes and files, planned and finished).
+  void ResetRunCounters();
   // A request line for the logs: the URL, " : " and the error text.
   static void LogRequestLine(const std::string& line, bool asInfo);
   // A failed list request of the plan: true while a silent retry is due (the caller waits

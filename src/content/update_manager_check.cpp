@@ -54,10 +54,7 @@ std::string UpdateManager::LocalTimeStamp() {
 }
 
 void UpdateManager::PrepareResource() {
-  _downloadFinishSize = 0;
-  _updateCountSize = 0;
-  _downloadFinishResNumber = 0;
-  _updateResCount = 0;
+  ResetRunCounters();
   StartCoroutine(ReadLocalVersion());
 }
 
@@ -167,10 +164,7 @@ void UpdateManager::CheckUpdateRes() {
       engine::Log::Error("Resources Server Url is null...");
       return;
     }
-    _downloadFinishSize = 0;
-    _updateCountSize = 0;
-    _downloadFinishResNumber = 0;
-    _updateResCount = 0;
+    ResetRunCounters();
     OnUpdateVersionRes();
     return;
   }

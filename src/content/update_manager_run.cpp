@@ -264,13 +264,17 @@ void UpdateManager::EndUpdate(bool isWriteAsset) {
   }
 }
 
-void UpdateManager::RemoveUpdater() {
-  UpdateProgress = nullptr;
-  m_UpdateResByGame = false;
+void UpdateManager::ResetRunCounters() {
   _updateCountSize = 0;
   _downloadFinishSize = 0;
   _updateResCount = 0;
   _downloadFinishResNumber = 0;
+}
+
+void UpdateManager::RemoveUpdater() {
+  UpdateProgress = nullptr;
+  m_UpdateResByGame = false;
+  ResetRunCounters();
   _localAssetInfoDic.Clear();
   hasLocalTable_ = false;
   _updateResList.clear();
