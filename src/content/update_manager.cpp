@@ -1,3 +1,5 @@
+// The updater's base: its content roots, the packaged path-to-MD5 table and its fill at start-up,
+// the MD5 helpers and the bounded list request.
 #include "content/update_manager.h"
 
 #include <fcntl.h>
