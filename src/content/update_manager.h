@@ -257,6 +257,12 @@ class UpdateManager : public engine::Component {
   // The plan's local list (persistent, else packaged, else empty); localListRead_ tells whether
   // it was read.
   engine::Routine ReadLocalList();
+  // The server's asset list (with its persistent copy), and the pack lists of the download level
+  // into the candidates; listFetched_ tells whether the step got its lists (when not, it has
+  // asked its question or restarted the plan).
+  engine::Routine FetchServerList();
+  engine::Routine FetchPackLists();
+  std::string ServerVersionCode() const;
   void AddPaths(std::vector<std::string> paths);
   void AddPresentPaths(std::vector<std::string> paths);
   engine::Routine UpdateNewRes();
@@ -318,6 +324,7 @@ class UpdateManager : public engine::Component {
   // The plan read a local table for this run (WriteLocalAssetInfo writes nothing without one).
   bool hasLocalTable_ = false;
   bool localListRead_ = false;
+  bool listFetched_ = false;
   int reportsInFlight_ = 0;
   // Downloads waiting for the player to make room on the disk.
   std::vector<AssetUpdateInfo> waitingForRoom_;
