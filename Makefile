@@ -1,11 +1,17 @@
 # The two commands for a fresh machine: `make demo` and `make test`.
-.PHONY: setup build test test-asan test-tsan demo bench fuzz clean
+.PHONY: setup configure programs build test test-asan test-tsan demo bench fuzz clean
 
 setup:
 	@bash scripts/setup.sh
 
-build: setup
+configure: setup
 	@cmake --preset default >/dev/null
+
+# The three programs only (what the demo needs); `build` adds the tests and benchmarks.
+programs: configure
+	@cmake --build --preset default --target qrva-client qrva-devserver qrva-pack
+
+build: configure
 	@cmake --build --preset default
 
 test: build
@@ -21,7 +27,7 @@ test-tsan: setup
 	@cmake --build --preset tsan
 	@ctest --preset tsan
 
-demo: build
+demo: programs
 	@bash scripts/demo.sh
 
 bench: build

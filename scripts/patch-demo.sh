@@ -5,12 +5,30 @@
 # Exit status 0 when the client's log shows all of that.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/devserver.sh
 bin=build/default
 out=$bin/patch-demo
-port=${PATCH_DEMO_PORT:-8471}
 engine=1.0.0   # the engine version text the client reports (the server's patch folder is named by it)
 rm -rf "$out"
 mkdir -p "$out/pkg" "$out/content/version" "$out/content/ui" "$out/lib" "$out/data/Data"
+
+# The server: one content file, its pack lists and records, and patch p2 for the engine version.
+printf 'content a' >"$out/content/ui/a.assetbundle"
+printf '["ui/a.assetbundle"]' >"$out/content/version/1-15.json"
+printf '[]' >"$out/content/version/16-39.json"
+$bin/qrva-pack version --code 1.0.0.2 --packs '1-15;16-39' -o "$out/content/version/VersionInfo.json" >/dev/null
+$bin/qrva-pack assetlist "$out/content" -o "$out/AssetInfo.json" >/dev/null
+mv "$out/AssetInfo.json" "$out/content/version/AssetInfo.json"
+printf 'patched library' >"$out/lib/libqrva.so.new"
+printf 'engine data' >"$out/data/Data/level0"
+$bin/qrva-pack patcharchive "$out/lib" -o "$out/so_x86.zip" >/dev/null
+$bin/qrva-pack patcharchive "$out/data" -o "$out/data.zip" >/dev/null
+$bin/qrva-pack patchversion --patch-version p2 --data "$out/data.zip" --abi "$out/so_x86.zip" \
+  -o "$out/content/newupdateso/$engine"
+
+# The server, on a port the system picks.
+start_devserver "$out/devserver.log" --content "$out/content"
+port=$devserver_port
 
 # The package: the demo's, with the patch step on (isMonoBuild 0), the init server on our port and
 # the patch version it ships.
@@ -28,28 +46,6 @@ PY
 mkdir -p "$out/pkg/assets/AssetBundles/Android/newupdateso"
 printf 'p1' >"$out/pkg/assets/AssetBundles/Android/newupdateso/patchsoversion.txt"
 $bin/qrva-pack package "$out/pkg" -o "$out/app.zip" >/dev/null
-
-# The server: one content file, its pack lists and records, and patch p2 for the engine version.
-printf 'content a' >"$out/content/ui/a.assetbundle"
-printf '["ui/a.assetbundle"]' >"$out/content/version/1-15.json"
-printf '[]' >"$out/content/version/16-39.json"
-$bin/qrva-pack version --code 1.0.0.2 --packs '1-15;16-39' -o "$out/content/version/VersionInfo.json" >/dev/null
-$bin/qrva-pack assetlist "$out/content" -o "$out/AssetInfo.json" >/dev/null
-mv "$out/AssetInfo.json" "$out/content/version/AssetInfo.json"
-printf 'patched library' >"$out/lib/libqrva.so.new"
-printf 'engine data' >"$out/data/Data/level0"
-$bin/qrva-pack patcharchive "$out/lib" -o "$out/so_x86.zip" >/dev/null
-$bin/qrva-pack patcharchive "$out/data" -o "$out/data.zip" >/dev/null
-$bin/qrva-pack patchversion --patch-version p2 --data "$out/data.zip" --abi "$out/so_x86.zip" \
-  -o "$out/content/newupdateso/$engine"
-
-$bin/qrva-devserver --content "$out/content" --port "$port" 2>"$out/devserver.log" &
-server=$!
-trap 'kill $server 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-  (echo >/dev/tcp/127.0.0.1/"$port") 2>/dev/null && break
-  sleep 0.1
-done
 
 set +e
 timeout 120 $bin/qrva-client --restart-loop --package "$out/app.zip" --data "$out/client-data" \

@@ -4,9 +4,9 @@
 # downloads the content, the second finds nothing to update) and checks both runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/devserver.sh
 bin=build/default
 out=$bin/update-demo
-port=${QRVA_DEVSERVER_PORT:-8460}
 rm -rf "$out"
 mkdir -p "$out/lua" "$out/content/version" "$out/content/ui"
 content=$out/content
@@ -27,15 +27,12 @@ echo "[]" >"$content/version/16-39.json"
 $bin/qrva-pack version --code 1.0.0.1 --packs "1-15;16-39" -o "$content/version/VersionInfo.json"
 $bin/qrva-pack assetlist "$content" --exclude version/AssetInfo.json -o "$content/version/AssetInfo.json"
 
-# The demo package with its init address on this port.
+# The server on a port the system picks, and the demo package with its init address on that port.
+start_devserver "$out/devserver.log" --content "$content"
+port=$devserver_port
 cp -r demo/package "$out/package"
 sed -i "s#127.0.0.1:8460#127.0.0.1:$port#g" "$out/package/assets/config.txt"
 (cd "$out/package" && zip -q -r -X -D ../app.zip .)
-
-$bin/qrva-devserver --content "$content" --port "$port" 2>"$out/devserver.log" &
-server=$!
-trap 'kill $server 2>/dev/null || true' EXIT
-for _ in $(seq 50); do grep -q listening "$out/devserver.log" 2>/dev/null && break; sleep 0.1; done
 
 run() {
   set +e

@@ -1,23 +1,31 @@
 // qrva-pack: builds what the client reads. Each subcommand is set up by one small Add*Command
 // function below; a new tool adds its own function and one line in main().
-//   qrva-pack lua DIR -o luascript.assetbundle     the Lua bundle
+//   qrva-pack lua DIR -o luascript.assetbundle     the Lua bundle (DIR has Main.lua)
 //   qrva-pack bundle -o FILE [files...]             a bundle of text assets and templates
 //   qrva-pack manifest -o AssetBundles NAME[:DEP,DEP...]...
 //   qrva-pack package DIR -o APP.zip                the application package
 //   qrva-pack assetlist DIR [-o FILE]               the asset list of a folder
 //   qrva-pack version --code V --packs RANGES -o FILE   a version record
+//   qrva-pack packlist LIST --rule RANGE=PATTERN... -o DIR   pack lists (DIR/RANGE.json) from an asset list
+//   qrva-pack list FILE...                          a bundle's assets or a package's entries
 //   qrva-pack packaged DIR -o OUT [--key K] [--offset N] [--name-map FILE]
 //                                                   a content folder in its packaged form
 //   qrva-pack patcharchive DIR -o FILE.zip          a native-library patch archive of a folder
 //   qrva-pack patchversion --patch-version V --data FILE --abi FILE... -o DIR
 //                                                   the archives and the patch version file in DIR
+#include <fnmatch.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -30,12 +38,11 @@
 #include "content/patch_so_update_manager.h"
 #include "content/string_encrypt.h"
 #include "content/version_info.h"
+#include "cli.h"
+#include "engine/asset_bundle.h"
+#include "engine/asset_bundle_format.h"
 #include "engine/asset_bundle_writer.h"
 #include "engine/package.h"
-
-#ifndef QRVA_BINDING_LUA_DIR
-#define QRVA_BINDING_LUA_DIR ""
-#endif
 
 namespace fs = std::filesystem;
 
@@ -48,7 +55,7 @@ struct PackError : std::runtime_error {
 
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
-  if (!in) throw PackError("cannot read " + p.string());
+  if (!in) throw PackError("cannot read " + p.string() + ": " + std::strerror(errno));
   std::ostringstream ss;
   ss << in.rdbuf();
   return ss.str();
@@ -64,7 +71,8 @@ std::string LowerAscii(std::string s) {
 // a link could pull files from outside the folder into what we ship.
 std::vector<std::string> ListFiles(const fs::path& dir) {
   std::error_code ec;
-  if (!fs::is_directory(dir, ec)) throw PackError("not a folder: " + dir.string());
+  if (!fs::is_directory(dir, ec))
+    throw PackError("cannot read the folder " + dir.string() + ": " + (fs::exists(dir, ec) ? "not a folder" : "no such folder"));
   std::vector<std::string> out;
   for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
     if (it->is_symlink()) throw PackError("refusing symlink " + it->path().string());
@@ -101,7 +109,7 @@ void WriteBundle(const engine::AssetBundleWriter& w, const std::string& out, con
   std::string error;
   if (!w.WriteFile(out, c, &error)) throw PackError(error);
   std::cout << "wrote " << out << " (" << w.size() << " assets, " << engine::AssetBundleCompressionName(c.compression)
-            << ")\n";
+            << ")" << std::endl;
 }
 
 std::string DefaultBundleName(const std::string& out) { return fs::path(out).filename().string(); }
@@ -128,10 +136,22 @@ struct BundleOptions {
 
 struct LuaOptions {
   std::string dir;
-  std::string bindingDir = QRVA_BINDING_LUA_DIR;
+  std::string bindingDir;
   bool noBinding = false;
   BundleOptions bundle;
 };
+
+// The module the client starts the binding layer with; a binding folder without it is not one.
+constexpr const char* kBindingStartModule = "binding_start";
+
+// The binding layer's scripts beside the program: share/qrva/lua in the build tree, or
+// ../share/qrva/lua for an installed bin/qrva-pack.
+std::vector<fs::path> BindingDirCandidates() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return {exe.parent_path() / "share/qrva/lua", exe.parent_path().parent_path() / "share/qrva/lua"};
+}
 
 void AddLuaFolder(engine::AssetBundleWriter& w, const fs::path& dir, std::map<std::string, std::string>& from) {
   for (auto& rel : ListFiles(dir)) {
@@ -145,20 +165,44 @@ void AddLuaFolder(engine::AssetBundleWriter& w, const fs::path& dir, std::map<st
 }
 
 void RunLua(const LuaOptions& o) {
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::path(o.dir) / "Main.lua", ec) && !fs::is_regular_file(fs::path(o.dir) / "main.lua", ec))
+    throw PackError(o.dir + " has no Main.lua (the client starts the game with its Main)");
   engine::AssetBundleWriter w(o.bundle.BundleName());
   std::map<std::string, std::string> from;
   AddLuaFolder(w, o.dir, from);
-  std::error_code ec;
-  if (!o.noBinding && !o.bindingDir.empty() && fs::is_directory(o.bindingDir, ec)) AddLuaFolder(w, o.bindingDir, from);
+  if (!o.noBinding) {
+    fs::path binding = o.bindingDir;
+    if (binding.empty()) {
+      std::string looked;
+      for (const auto& candidate : BindingDirCandidates()) {
+        if (fs::is_regular_file(candidate / "binding/start.lua", ec)) {
+          binding = candidate;
+          break;
+        }
+        looked += (looked.empty() ? "" : ", ") + candidate.string();
+      }
+      if (binding.empty())
+        throw PackError("cannot find the binding layer's scripts next to qrva-pack (looked in " + looked +
+                        "); give --binding-dir DIR or --no-binding");
+    }
+    if (!fs::is_directory(binding, ec)) throw PackError("--binding-dir " + binding.string() + ": no such folder");
+    if (!fs::is_regular_file(binding / "binding/start.lua", ec))
+      throw PackError("--binding-dir " + binding.string() + " has no binding/start.lua (the binding layer's scripts)");
+    AddLuaFolder(w, binding, from);
+    if (!from.count(kBindingStartModule))
+      throw PackError("--binding-dir " + binding.string() + ": binding/start.lua is not module " + kBindingStartModule);
+  }
   WriteBundle(w, o.bundle.output, o.bundle.Compression());
+  for (const auto& [name, source] : from) std::cout << "  " << name << "  <- " << source << "\n";
 }
 
 void AddLuaCommand(CLI::App& app) {
   auto o = std::make_shared<LuaOptions>();
-  auto* cmd = app.add_subcommand("lua", "every .lua file under DIR as a text asset named by the module rule");
+  auto* cmd = app.add_subcommand("lua", "every .lua file under DIR (which has Main.lua) as a text asset named by the module rule");
   cmd->add_option("dir", o->dir, "folder of Lua files")->required();
-  cmd->add_option("--binding-dir", o->bindingDir, "the binding layer's Lua scripts (added when the folder exists)")
-      ->capture_default_str();
+  cmd->add_option("--binding-dir", o->bindingDir,
+                  "the binding layer's Lua scripts (default: share/qrva/lua next to qrva-pack or ../share/qrva/lua)");
   cmd->add_flag("--no-binding", o->noBinding, "leave the binding layer's scripts out");
   o->bundle.Add(cmd, "lz4");
   cmd->callback([o] { RunLua(*o); });
@@ -232,16 +276,25 @@ struct ManifestOptions {
 
 void RunManifest(const ManifestOptions& o) {
   engine::AssetBundleManifest::Dependencies deps;
+  auto checkName = [](const std::string& entry, const std::string& name) {
+    if (name.empty() || !VOVudu::Update::IsSafeContentPath(name))
+      throw PackError("manifest entry '" + entry + "': '" + name + "' is not a bundle's content path");
+  };
   for (auto& e : o.entries) {
     auto colon = e.find(':');
     std::string name = e.substr(0, colon);
     if (name.empty()) throw PackError("manifest entry without a bundle name: '" + e + "'");
+    checkName(e, name);
     if (deps.count(name)) throw PackError("bundle " + name + " listed twice");
     auto& list = deps[name];
     if (colon == std::string::npos) continue;
-    std::stringstream ss(e.substr(colon + 1));
+    const std::string rest = e.substr(colon + 1);
+    if (rest.empty() || rest.find(':') != std::string::npos || rest.front() == ',' || rest.back() == ',' ||
+        rest.find(",,") != std::string::npos)
+      throw PackError("manifest entry '" + e + "' is not NAME or NAME:DEP,DEP,...");
+    std::stringstream ss(rest);
     for (std::string dep; std::getline(ss, dep, ',');) {
-      if (dep.empty()) continue;
+      checkName(e, dep);
       if (dep == name) throw PackError("bundle " + name + " depends on itself");
       list.push_back(dep);
     }
@@ -279,7 +332,7 @@ void RunPackage(const PackageOptions& o) {
   }
   std::string error;
   if (!w.Write(o.output, &error)) throw PackError(error);
-  std::cout << "wrote " << o.output << " (" << w.size() << " files)\n";
+  std::cout << "wrote " << o.output << " (" << w.size() << " files)" << std::endl;
 }
 
 void AddPackageCommand(CLI::App& app) {
@@ -305,10 +358,8 @@ VOVudu::Update::AssetInfoTable ListFolder(const fs::path& dir, const std::vector
 }
 
 void WriteText(const std::string& path, const std::string& text) {
-  std::error_code ec;
-  fs::create_directories(fs::path(path).parent_path(), ec);
-  std::vector<uint8_t> bytes(text.begin(), text.end());
-  if (!Assets::Plugins::Code::FileUtils::WriteFile(path, std::span<const uint8_t>(bytes))) throw PackError("cannot write " + path);
+  std::string error;
+  if (!engine::WriteFileAtomically(path, text, error)) throw PackError(error);
 }
 
 struct AssetListOptions {
@@ -324,13 +375,40 @@ void AddAssetListCommand(CLI::App& app) {
   cmd->add_option("-o,--output", o->output, "file to write (default: standard output, without a line break)");
   cmd->add_option("--exclude", o->exclude, "relative path to leave out (repeatable)");
   cmd->callback([o] {
-    std::string text = VOVudu::Update::SerializeAssetList(ListFolder(o->dir, o->exclude));
+    // Left out: the list being written (when it is inside the folder) and the asset lists kept
+    // in version/; the version record and the pack lists stay, the client downloads them by it.
+    std::vector<std::string> exclude = o->exclude;
+    exclude.push_back("version/AssetInfo.json");
+    exclude.push_back("version/ServerAssetInfo.json");
+    if (!o->output.empty()) {
+      std::error_code ec;
+      const fs::path dir = fs::weakly_canonical(o->dir, ec);
+      const fs::path out = fs::weakly_canonical(o->output, ec);
+      const fs::path rel = out.lexically_relative(dir);
+      if (!rel.empty() && *rel.begin() != "..") exclude.push_back(rel.generic_string());
+    }
+    auto table = ListFolder(o->dir, exclude);
+    std::string text = VOVudu::Update::SerializeAssetList(table);
     if (o->output.empty()) {
       std::cout << text << std::flush;
     } else {
       WriteText(o->output, text);
+      std::cout << "wrote " << o->output << " (" << table.size() << " entries)" << std::endl;
     }
   });
+}
+
+// A download-level range "FIRST-LAST" (decimal levels, FIRST at most LAST).
+std::optional<std::pair<int, int>> ParseLevelRange(const std::string& text) {
+  const size_t dash = text.find('-');
+  if (dash == std::string::npos || dash == 0 || dash + 1 == text.size() || dash > 6 || text.size() - dash - 1 > 6)
+    return std::nullopt;
+  const std::string a = text.substr(0, dash), b = text.substr(dash + 1);
+  if (a.find_first_not_of("0123456789") != std::string::npos || b.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  const int first = std::stoi(a), last = std::stoi(b);
+  if (first > last) return std::nullopt;
+  return std::make_pair(first, last);
 }
 
 struct VersionOptions {
@@ -347,7 +425,15 @@ void AddVersionCommand(CLI::App& app) {
   cmd->add_option("-o,--output", o->output, "file to write")->required();
   cmd->callback([o] {
     if (!VOVudu::Update::ParseVersion(o->code)) throw PackError("version '" + o->code + "' is not two to four decimal numbers");
+    std::stringstream ss(o->packs);
+    std::string range;
+    if (o->packs.empty() || o->packs.back() == ';') throw PackError("--packs '" + o->packs + "' is not FIRST-LAST;FIRST-LAST...");
+    while (std::getline(ss, range, ';')) {
+      if (!ParseLevelRange(range))
+        throw PackError("--packs '" + o->packs + "': '" + range + "' is not FIRST-LAST (levels, FIRST at most LAST)");
+    }
     WriteText(o->output, VOVudu::Update::VersionInfo{o->code, o->packs}.Serialize());
+    std::cout << "wrote " << o->output << " (version " << o->code << ", packs " << o->packs << ")" << std::endl;
   });
 }
 
@@ -474,10 +560,130 @@ void AddPatchVersionCommand(CLI::App& app) {
   cmd->callback([o] { RunPatchVersion(*o); });
 }
 
+// ---- pack lists ----
+
+struct PackListOptions {
+  std::string assetList;
+  std::vector<std::string> rules;
+  std::string output;
+};
+
+// Does the content path fall under the rule's pattern: "DIR/" takes a folder, anything else is a
+// name pattern ("*" and "?" across folders too, "[...]"); an empty pattern takes nothing.
+bool RuleTakes(const std::string& pattern, const std::string& path) {
+  if (pattern.empty()) return false;
+  if (pattern.back() == '/') return path.rfind(pattern, 0) == 0;
+  return ::fnmatch(pattern.c_str(), path.c_str(), 0) == 0;
+}
+
+void RunPackList(const PackListOptions& o) {
+  std::vector<std::string> paths;
+  std::error_code ec;
+  if (fs::is_directory(o.assetList, ec)) {
+    for (const auto& e : ListFolder(o.assetList, {})) paths.emplace_back(e.Path);
+  } else {
+    const std::string text = ReadFile(o.assetList);
+    auto list = nlohmann::json::parse(text, nullptr, false);
+    if (list.is_discarded() || !list.is_array())
+      throw PackError(o.assetList + " is not an asset list (a JSON array of {\"Path\",\"Size\",\"Md5\"})");
+    for (const auto& e : list) {
+      if (!e.is_object() || !e.contains("Path") || !e["Path"].is_string())
+        throw PackError(o.assetList + ": an entry without a \"Path\" text: " + e.dump());
+      paths.push_back(e["Path"].get<std::string>());
+    }
+  }
+  std::vector<std::pair<std::string, std::string>> rules;
+  for (const auto& r : o.rules) {
+    const size_t eq = r.find('=');
+    const std::string range = r.substr(0, eq);
+    if (eq == std::string::npos || !ParseLevelRange(range))
+      throw PackError("--rule '" + r + "' is not FIRST-LAST=PATTERN (PATTERN: a folder \"ui/\" or a name pattern \"*.assetbundle\")");
+    for (const auto& [seen, unused] : rules)
+      if (seen == range) throw PackError("--rule: the range " + range + " is given twice");
+    rules.emplace_back(range, r.substr(eq + 1));
+  }
+  for (const auto& [range, pattern] : rules) {
+    nlohmann::json out = nlohmann::json::array();
+    // The version folder's records are not content a level downloads.
+    for (const auto& path : paths)
+      if (path.rfind("version/", 0) != 0 && RuleTakes(pattern, path)) out.push_back(path);
+    const std::string file = (fs::path(o.output) / (range + ".json")).string();
+    WriteText(file, out.dump());
+    std::cout << "wrote " << file << " (" << out.size() << " files)" << std::endl;
+  }
+}
+
+void AddPackListCommand(CLI::App& app) {
+  auto o = std::make_shared<PackListOptions>();
+  auto* cmd = app.add_subcommand("packlist", "the pack lists (FIRST-LAST.json) of download-level ranges, from an asset list");
+  cmd->add_option("assetlist", o->assetList, "an asset list (version/AssetInfo.json), or the content folder itself")->required();
+  cmd->add_option("-r,--rule", o->rules,
+                  "FIRST-LAST=PATTERN, one per range: a folder (\"ui/\") or a name pattern (\"maps/*.assetbundle\"); "
+                  "an empty PATTERN gives an empty list")
+      ->required();
+  cmd->add_option("-o,--output", o->output, "folder to write the lists into (the content folder's version/)")->required();
+  cmd->callback([o] { RunPackList(*o); });
+}
+
+// ---- list ----
+
+struct ListOptions {
+  std::vector<std::string> files;
+};
+
+void ListBundle(const std::string& file, const std::string& bytes) {
+  engine::bundle_format::Decoded decoded;
+  std::string error;
+  if (!engine::bundle_format::Decode(bytes, decoded, error)) throw PackError(file + " is not a sound bundle: " + error);
+  std::cout << file << ": bundle \"" << decoded.name << "\", " << engine::AssetBundleCompressionName(decoded.compression)
+            << ", " << decoded.entries.size() << " assets\n";
+  for (const auto& e : decoded.entries)
+    std::cout << "  " << e.name << "  " << engine::AssetTypeName(static_cast<engine::AssetType>(e.type)) << "  " << e.size
+              << "\n";
+}
+
+void ListPackage(const std::string& file) {
+  std::string error;
+  auto pkg = engine::Package::Open(file, &error);
+  if (!pkg) throw PackError(error);
+  auto entries = pkg->List();
+  std::cout << file << ": package, " << entries.size() << " entries\n";
+  for (const auto& name : entries) {
+    std::string bytes;
+    if (!pkg->Read(name, bytes, &error)) {
+      std::cout << "  " << name << "  (unreadable: " << error << ")\n";
+      continue;
+    }
+    std::cout << "  " << name << "  " << bytes.size() << "\n";
+  }
+}
+
+void RunList(const ListOptions& o) {
+  for (const auto& file : o.files) {
+    const std::string bytes = ReadFile(file);
+    if (bytes.compare(0, sizeof engine::bundle_format::kMagic,
+                      std::string(engine::bundle_format::kMagic, sizeof engine::bundle_format::kMagic)) == 0)
+      ListBundle(file, bytes);
+    else if (bytes.compare(0, 2, "PK") == 0)
+      ListPackage(file);
+    else
+      throw PackError(file + " is neither a bundle nor a package (zip)");
+  }
+  std::cout << std::flush;
+}
+
+void AddListCommand(CLI::App& app) {
+  auto o = std::make_shared<ListOptions>();
+  auto* cmd = app.add_subcommand("list", "a bundle's assets (name, kind, size) or a package's entries (name, size)");
+  cmd->add_option("files", o->files, "bundle or package files")->required();
+  cmd->callback([o] { RunList(*o); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"qrva-pack: builds the bundles, lists and packages the client reads"};
+  qrva::app::Conventions(app, "qrva-pack");
   app.require_subcommand(1);
   AddLuaCommand(app);
   AddBundleCommand(app);
@@ -485,13 +691,14 @@ int main(int argc, char** argv) {
   AddPackageCommand(app);
   AddAssetListCommand(app);
   AddVersionCommand(app);
+  AddPackListCommand(app);
+  AddListCommand(app);
   AddPackagedCommand(app);
   AddPatchArchiveCommand(app);
   AddPatchVersionCommand(app);
+  app.footer("Exit status: 0 when done, 1 when a step fails (the message names the file and the reason), 2 for a usage error.");
   try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    if (int status = qrva::app::Parse(app, argc, argv); status >= 0) return status;
   } catch (const PackError& e) {
     std::cerr << "qrva-pack: " << e.what() << "\n";
     return 1;

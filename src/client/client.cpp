@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "client/client_app.h"
 #include "client/client_main.h"
 #include "client/lua_host.h"
 #include "content/asset_bundle_manager.h"
@@ -10,6 +11,7 @@
 #include "core/debuger.h"
 #include "core/event_manager.h"
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "net/lua_game_socket.h"
 
 engine::Routine Client::Initialize(Client_Main* clientMain) {
@@ -17,7 +19,19 @@ engine::Routine Client::Initialize(Client_Main* clientMain) {
   EventManager::Instance().Initialize();
   socket = LuaGameSocket::GetInstance();
   SubscribeLogHook();
-  LuaHost::Instance().Init();
+  try {
+    LuaHost::Instance().Init();
+  } catch (const std::exception& e) {
+    // Without Lua the game cannot start: the program ends with its own status, and the state
+    // that half started is closed (the quit will not: the client never ran).
+    ClientApp::EndStart(ClientApp::kStartStuckExitCode, std::string("the Lua start failed: ") + e.what());
+    try {
+      LuaHost::Instance().Shutdown();
+    } catch (const std::exception& closing) {
+      engine::Log::Error(std::string("Client: closing Lua after the failed start: ") + closing.what());
+    }
+    throw;
+  }
   EventManager::Instance().AddEventListener(EventName::LoadLoginViewComplete,
                                             EventListener::Bind(this, &Client::DestroyView));
   EventManager::Instance().DispatchEvent(EventName::LoginStart);

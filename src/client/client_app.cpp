@@ -1,5 +1,10 @@
 #include "client/client_app.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "device/android_side.h"
@@ -15,6 +20,21 @@
 namespace {
 
 ClientOptions g_options;
+
+// Creates and removes a file in the folder; "" when that works, else the reason.
+std::string WriteProbe(const std::filesystem::path& folder) {
+  const std::filesystem::path probe = folder / (".qrva-write-test-" + std::to_string(::getpid()));
+  std::FILE* f = std::fopen(probe.c_str(), "wb");
+  if (!f) return std::strerror(errno);
+  const bool written = std::fputs("x", f) >= 0;
+  const bool closed = std::fclose(f) == 0;
+  const int err = errno;
+  std::error_code ec;
+  std::filesystem::remove(probe, ec);
+  if (!written || !closed) return std::strerror(err);
+  if (ec) return ec.message();
+  return "";
+}
 
 // Stands in for the launcher until it exists: reports the package it was started with.
 class StartupPlaceholder : public engine::Component {
@@ -46,6 +66,28 @@ ClientApp::ClientApp(ClientOptions options) : options_(std::move(options)), firs
 
 const ClientOptions& ClientApp::options() { return g_options; }
 
+std::string ClientApp::ExitStatusText() {
+  auto row = [](const std::string& code, const std::string& text) {
+    return "  " + code + std::string(code.size() < 4 ? 4 - code.size() : 0, ' ') + text + "\n";
+  };
+  return "Exit status:\n" + row("0", "a normal quit, or the --frames/--seconds limit reached") +
+         row("N", "the application's quit code, when it gives one") +
+         row(std::to_string(kStartFailedExitCode),
+             "a usage error, or a package (with its first scene) or data folder that cannot be used") +
+         row(std::to_string(kStartStuckExitCode),
+             "start-up cannot go on: the Lua bundle does not load, Lua's Main raises, or a start-up dialog offers only quitting") +
+         row(std::to_string(kDialogRepeatExitCode),
+             "--dialog answered one dialog the same way more than --dialog-repeats times in a row") +
+         row(std::to_string(kDialogLinkExitCode),
+             "a --dialog answer opened a link (the version question's 更新): the new package never comes") +
+         row(std::to_string(kRestartExitCode), "the application asks to be restarted (--restart-loop starts it again)");
+}
+
+void ClientApp::EndStart(int status, const std::string& why) {
+  engine::Log::Error("qrva-client: " + why);
+  engine::Application::Quit(status);
+}
+
 void ClientApp::PlaceholderScene() {
   auto go = engine::GameObject::Create("Launch");
   go->AddComponent<StartupPlaceholder>();
@@ -66,7 +108,14 @@ int ClientApp::Run() {
   fs::path data = fs::absolute(options_.data, ec);
   if (!ec) fs::create_directories(data, ec);
   if (ec || !fs::is_directory(data)) {
-    engine::Log::Error("cannot use the data folder " + options_.data + ": " + ec.message());
+    engine::Log::Error("cannot use the data folder " + options_.data + ": " +
+                       (ec ? ec.message() : std::string("not a folder")));
+    return kStartFailedExitCode;
+  }
+  // Every download and record goes here: a folder that cannot be written ends the start before
+  // any request.
+  if (std::string why = WriteProbe(data); !why.empty()) {
+    engine::Log::Error("cannot write the data folder " + options_.data + ": " + why);
     return kStartFailedExitCode;
   }
   engine::Application::SetDataPath(package.string());

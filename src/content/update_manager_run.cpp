@@ -128,7 +128,11 @@ void UpdateManager::NewDownloadAssetBundle(const AssetUpdateInfo& assetData) {
       StartCoroutine(StartDownloadLater(assetData, RetryDelay(count - 1)));
     } else {
       _isError = true;
-      OnDownloadFinished(assetData, *share);
+      // A file given up on is done but not downloaded: its bytes do not count as progress, so
+      // the view never reaches 100 % after a failure.
+      _downloadFinishSize -= *share;
+      ++_downloadFinishResNumber;
+      StartNext();
     }
   };
 

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -63,21 +65,26 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
   static std::atomic<unsigned> counter{0};
   std::string temp = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1));
+  // Errors name the file asked for and the reason, not the temporary file.
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) {
-    error = "cannot create " + temp;
+    error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   ok = std::fflush(f) == 0 && ok;
   ok = ::fsync(::fileno(f)) == 0 && ok;
+  int err = ok ? 0 : errno;
   ok = std::fclose(f) == 0 && ok;
+  if (!ok && err == 0) err = errno;
+  std::string reason = err ? std::strerror(err) : "";
   if (ok) {
     std::filesystem::rename(temp, target, ec);
     ok = !ec;
+    if (ec) reason = ec.message();
   }
   if (!ok) {
-    error = "cannot write " + path;
+    error = "cannot write " + path + (reason.empty() ? "" : ": " + reason);
     std::filesystem::remove(temp, ec);
   }
   return ok;

@@ -32,6 +32,8 @@ struct State {
   bool mouseUp = false;
   bool mousePresent = false;
   glm::vec2 mousePos{0};
+  std::vector<std::pair<int64_t, std::string>> typed;  // first frame that sees it, text
+  std::string inputString;
 };
 
 State& S() {
@@ -135,6 +137,12 @@ void Input::BeginFrame() {
     p.touch.deltaPosition = glm::vec2(0);
   }
   s.mouseDown = s.mouseUp = false;
+  s.inputString.clear();
+  std::erase_if(s.typed, [&](const auto& t) {
+    if (t.first > frame) return false;
+    s.inputString += t.second;
+    return true;
+  });
   std::vector<Action> later;
   std::vector<int> waiting;  // an action that waits holds back the later ones of its pointer
   for (auto& a : s.actions) {
@@ -153,6 +161,10 @@ void Input::Reset() { S() = State{}; }
 void InputDriver::Press(int id, float x, float y) { Queue(Action::Press, id, {x, y}); }
 void InputDriver::Move(int id, float x, float y) { Queue(Action::Move, id, {x, y}); }
 void InputDriver::Release(int id) { Queue(Action::Release, id, {}); }
+
+const std::string& Input::inputString() { return S().inputString; }
+
+void InputDriver::Type(const std::string& text) { S().typed.emplace_back(Time::frameCount() + 1, text); }
 
 void InputDriver::Tap(int id, float x, float y) {
   Queue(Action::Press, id, {x, y}, 1);

@@ -7,6 +7,8 @@
 // pointers; components read them. Main thread.
 #pragma once
 
+#include <string>
+
 #include <glm/glm.hpp>
 
 namespace engine {
@@ -44,6 +46,8 @@ class Input {
 
   // The frame loop's side: applies the actions that fall due in the frame just begun.
   static void BeginFrame();
+  // What was typed this frame (UTF-8).
+  static const std::string& inputString();
   static void Reset();
 };
 
@@ -56,6 +60,8 @@ class InputDriver {
   static void Release(int id);
   // Presses in the next frame and releases in the one after.
   static void Tap(int id, float x, float y);
+  // Types the text (UTF-8) in the next frame: Input::inputString gives it for that frame.
+  static void Type(const std::string& text);
 };
 
 }  // namespace engine

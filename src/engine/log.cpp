@@ -1,5 +1,6 @@
 #include "engine/log.h"
 
+#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -53,8 +54,10 @@ LogState& State() {
 // reach the callbacks only at the outermost level.
 thread_local int t_callbackDepth = 0;
 
+const auto g_startTime = std::chrono::steady_clock::now();
+
 void DefaultSink(LogType type, const std::string& line) {
-  std::fprintf(stderr, "[%s] %s\n", LogTypeName(type), line.c_str());
+  std::fprintf(stderr, "%s\n", Log::FormatLine(type, line).c_str());
 }
 
 void RunCallbacks(LogType type, const std::string& message, const std::string& stack, bool fromMainThread) {
@@ -108,6 +111,13 @@ void Write(LogType type, std::string_view message, std::string_view stack, const
     std::lock_guard lock(s.mutex);
     s.queued.push_back({type, std::string(message), std::string(stack)});
   }
+}
+
+std::string FormatLine(LogType type, const std::string& line) {
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_startTime).count();
+  char stamp[48];
+  std::snprintf(stamp, sizeof stamp, "[%8.3f] [%s] ", seconds, LogTypeName(type));
+  return stamp + line;
 }
 
 void Info(std::string_view m, const Object* c) { Write(LogType::Log, m, {}, c); }

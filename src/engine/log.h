@@ -44,6 +44,9 @@ void ClearMessageCallbacks();
 
 void SetSink(Sink sink);
 void ResetSink();
+// A line as the default sink prints it (without the newline): "[   1.234] [Log] text", with the
+// seconds since the program started.
+std::string FormatLine(LogType type, const std::string& line);
 
 // The thread that runs frames; callbacks run only there.
 void SetMainThread();

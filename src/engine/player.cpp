@@ -13,8 +13,11 @@
 #include "engine/main_thread.h"
 #include "engine/prefs.h"
 #include "engine/routine.h"
+#include "engine/runtime_assets.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "engine/tween.h"
+#include "engine/ui/canvas.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -50,6 +53,17 @@ void RunHooks(FramePhase phase) {
     } catch (...) {
       Log::Exception("unknown exception in a frame hook");
     }
+  }
+}
+
+// Every running tween takes its step; a callback that throws ends the tween phase of this frame.
+void RunTweens() {
+  try {
+    Tweens::Update();
+  } catch (const std::exception& e) {
+    Log::Exception(e);
+  } catch (...) {
+    Log::Exception("unknown exception in a tween callback");
   }
 }
 
@@ -90,9 +104,11 @@ void Player::Step(double dt) {
   w.RunStarts();
   w.ForEachActive([](Component* c) { c->Update(); });
   RunHooks(FramePhase::Update);
+  RunTweens();
   Routines::RunFramePhase();
   w.ForEachActive([](Component* c) { c->LateUpdate(); });
   RunHooks(FramePhase::LateUpdate);
+  Canvas::ForceUpdateCanvases();
   w.ForEachActive([](Component* c) { c->OnRenderObject(); });
   RunHooks(FramePhase::Render);
   Routines::RunEndOfFramePhase();
@@ -173,6 +189,7 @@ void Player::Reset() {
   detail::World::Get().inFrame = false;
   detail::World::Get().Clear();
   Routines::StopAll();
+  Tweens::Reset();
   MainThread::Clear();
   P().hooks.clear();
   P().inFrame = false;
@@ -182,6 +199,7 @@ void Player::Reset() {
   Screen::Reset();
   Prefs::Reset();
   Input::Reset();
+  RuntimeAssets::Clear();
 }
 
 }  // namespace engine

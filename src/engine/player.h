@@ -1,6 +1,6 @@
 // The frame loop. One frame, in order: posted messages and queued log lines are delivered; pending
 // Start calls; physics steps at the fixed step (FixedUpdate, then the physics hooks); Update;
-// routines; LateUpdate; render callbacks; end-of-frame routines; destroys; a scene load asked
+// tweens; routines; LateUpdate; render callbacks; end-of-frame routines; destroys; a scene load asked
 // during the frame. A callback that throws is logged as an exception and the frame goes on.
 // Tests drive it with Step(dt); the programs with Run. Main thread only.
 #pragma once

@@ -1,5 +1,7 @@
 #include "engine/texture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace engine {
@@ -47,7 +49,46 @@ bool Texture::LoadImage(std::string bytes) {
   width_ = w;
   height_ = h;
   bytes_ = std::move(bytes);
+  pixels_.clear();
   return true;
+}
+
+bool Texture::SetPixels(int width, int height, std::vector<glm::u8vec4> pixels) {
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+    return false;
+  width_ = width;
+  height_ = height;
+  pixels_ = std::move(pixels);
+  bytes_.clear();
+  return true;
+}
+
+bool Texture::SetPixel(int x, int y, glm::u8vec4 c) {
+  if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return false;
+  pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = c;
+  return true;
+}
+
+glm::u8vec4 Texture::GetPixel(int x, int y) const {
+  if (pixels_.empty()) return {0, 0, 0, 0};
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+}
+
+glm::vec4 Texture::GetPixelBilinear(float u, float v) const {
+  if (pixels_.empty() || !std::isfinite(u) || !std::isfinite(v)) return glm::vec4(0);
+  // Pixel centres sit at half-pixel coordinates.
+  float fx = std::clamp(u, 0.0f, 1.0f) * static_cast<float>(width_) - 0.5f;
+  float fy = std::clamp(v, 0.0f, 1.0f) * static_cast<float>(height_) - 0.5f;
+  int x0 = static_cast<int>(std::floor(fx));
+  int y0 = static_cast<int>(std::floor(fy));
+  float tx = fx - static_cast<float>(x0);
+  float ty = fy - static_cast<float>(y0);
+  auto px = [&](int x, int y) { return glm::vec4(GetPixel(x, y)) / 255.0f; };
+  glm::vec4 bottom = glm::mix(px(x0, y0), px(x0 + 1, y0), tx);
+  glm::vec4 top = glm::mix(px(x0, y0 + 1), px(x0 + 1, y0 + 1), tx);
+  return glm::mix(bottom, top, ty);
 }
 
 void DownloadHandlerTexture::OnBufferComplete(std::string bytes) {

@@ -80,14 +80,16 @@ void RegisterCameraAndInputClasses(LuaState& s) {
       .StaticFunction("GetTouch", [](int i) { return std::make_shared<engine::Touch>(engine::Input::GetTouch(i)); })
       .StaticFunction("GetMouseButton", &engine::Input::GetMouseButton)
       .StaticFunction("GetMouseButtonDown", &engine::Input::GetMouseButtonDown)
-      .StaticFunction("GetMouseButtonUp", &engine::Input::GetMouseButtonUp);
+      .StaticFunction("GetMouseButtonUp", &engine::Input::GetMouseButtonUp)
+      .StaticProperty("inputString", [] { return engine::Input::inputString(); });
 
   ClassBuilder<engine::InputDriver>(s, "InputDriver")
       .Constant("Mouse", engine::InputDriver::Mouse)
       .StaticFunction("Press", &engine::InputDriver::Press)
       .StaticFunction("Move", &engine::InputDriver::Move)
       .StaticFunction("Release", &engine::InputDriver::Release)
-      .StaticFunction("Tap", &engine::InputDriver::Tap);
+      .StaticFunction("Tap", &engine::InputDriver::Tap)
+      .StaticFunction("Type", &engine::InputDriver::Type);
 }
 
 }  // namespace lua

@@ -17,5 +17,6 @@ void RegisterRoutineClass(LuaState& s);
 void RegisterCameraAndInputClasses(LuaState& s);
 void RegisterRectTransformClasses(LuaState& s);
 void RegisterUiClasses(LuaState& s);
+void RegisterGraphicsClasses(LuaState& s);
 
 }  // namespace lua

@@ -131,12 +131,7 @@ void RegisterUiClasses(LuaState& s) {
       .Inherits<engine::UIBehaviour>()
       .Property("color", &Graphic::color)
       .Property("raycastTarget", &Graphic::raycastTarget);
-  ClassBuilder<engine::Image>(s, "Image", kUi).Inherits<Graphic>().Property("grey", &engine::Image::grey);
-  ClassBuilder<engine::Text>(s, "Text", kUi)
-      .Inherits<Graphic>()
-      .Property("text", &engine::Text::text)
-      .Property("fontSize", &engine::Text::fontSize);
-  ClassBuilder<engine::RawImage>(s, "RawImage", kUi).Inherits<Graphic>();
+  // The kinds of graphic, the graphics assets and the widgets over them: graphics_lua.cpp.
   ClassBuilder<engine::Mask>(s, "Mask", kUi)
       .Inherits<engine::UIBehaviour>()
       .Property("showMaskGraphic", &engine::Mask::showMaskGraphic);

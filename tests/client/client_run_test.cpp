@@ -56,8 +56,8 @@ ClientResult RunClient(const std::vector<std::string>& args, const std::string& 
 
 std::string InitAnswer(int versionCode) {
   return nlohmann::json{{"code", "200"},
-                        {"data", {{"loginURL", "http://127.0.0.1:1/login"}, {"cdn", "http://127.0.0.1:1/cdn/"},
-                                  {"apk", "http://127.0.0.1:1/a.apk"}, {"versionCode", std::to_string(versionCode)}}}}
+                        {"data", {{"loginURL", qrva::test::RefusedUrl("/login")}, {"cdn", qrva::test::RefusedUrl("/cdn/")},
+                                  {"apk", qrva::test::RefusedUrl("/a.apk")}, {"versionCode", std::to_string(versionCode)}}}}
       .dump();
 }
 

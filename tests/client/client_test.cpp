@@ -11,6 +11,8 @@
 #include "client/client_main.h"
 #include "client/lua_host.h"
 #include "client/lua_manager.h"
+#include "content/asset_bundle_manager.h"
+#include "content/www_download_file.h"
 #include "core/debuger.h"
 #include "core/event_manager.h"
 #include "core/game_setting.h"
@@ -20,7 +22,10 @@
 #include "engine/shader.h"
 #include "lua/class_builder.h"
 #include "net/lua_game_socket.h"
+#include "platform/php_sdk_manager.h"
+#include "platform/platform_sdk_manager.h"
 #include "support/engine_test.h"
+#include "support/frames.h"
 #include "support/game_server.h"
 #include "support/lua_memory_source.h"
 
@@ -174,6 +179,30 @@ TEST_F(ClientTest, StartAppliesFrameRateAndOverlaySettings) {
   }
 }
 
+TEST_F(ClientTest, StartAddsTheBaseFacadeOnlyWhenThereIsNoneAndMakesTheDownloadService) {
+  // No facade yet, the download service's object without its component.
+  ASSERT_EQ(PlatformSdkManager::getInstance(), nullptr);
+  auto downloads = engine::GameObject::Create(Assets::Code::_Net::WwwDownLoadFile::ObjectName);
+  Client_Main* main = StartClient();
+  PlatformSdkManager* made = main->gameObject()->GetComponent<PlatformSdkManager>();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(PlatformSdkManager::getInstance(), made);
+  EXPECT_EQ(phpSdkManager::platformSdkManager.get(), made);
+  EXPECT_NE(downloads->GetComponent<Assets::Code::_Net::WwwDownLoadFile>(), nullptr);
+  EXPECT_EQ(Assets::Code::_Net::WwwDownLoadFile::Instance(), downloads->GetComponent<Assets::Code::_Net::WwwDownLoadFile>());
+
+  // A facade made before (on Android by the launcher) is kept, and the statistics keep theirs.
+  engine::Player::Reset();
+  Client::Instance().Reset();
+  LuaHost::Instance().Shutdown();
+  auto* existing = engine::GameObject::Create("Facade")->AddComponent<PlatformSdkManager>();
+  phpSdkManager::platformSdkManager = {};
+  main = StartClient();
+  EXPECT_EQ(main->gameObject()->GetComponent<PlatformSdkManager>(), nullptr);
+  EXPECT_EQ(PlatformSdkManager::getInstance(), existing);
+  EXPECT_EQ(phpSdkManager::platformSdkManager.get(), nullptr);
+}
+
 TEST_F(ClientTest, LogHookPassesErrorsAndExceptionsAsEventMinusTwo) {
   StartClient();
   struct Row {
@@ -314,6 +343,28 @@ TEST_F(ClientTest, NothingCallsIntoLuaAfterTheShutdown) {
   EXPECT_FALSE(Client::Instance().inited);
 }
 
+std::vector<std::string> atlasAsked;
+void RecordAtlasRequest(const EventArg& tag) { atlasAsked.push_back(EventArgText(tag)); }
+
+TEST_F(ClientTest, ShutdownStopsTheBundleManagerAskingForAtlases) {
+  StartClient();
+  VOVudu::Manager::AssetBundleManager::Initialize();  // as the first bundle read does
+  atlasAsked.clear();
+  const auto listener = EventListener::Of(&RecordAtlasRequest);
+  EventManager::Instance().AddEventListener(EventName::SpriteAtlasCallback, listener);
+  auto ignore = [](const VOVudu::Manager::AssetBundleManager::SpriteAtlasRef&) {};
+  VOVudu::Manager::AssetBundleManager::RequestAtlas("before", ignore);
+  VOVudu::Manager::AssetBundleManager::SpriteAtlasCallback("before", nullptr);
+  engine::Player::Shutdown();
+  // The bus was emptied first; a listener added afterwards hears no further request.
+  EventManager::Instance().AddEventListener(EventName::SpriteAtlasCallback, listener);
+  VOVudu::Manager::AssetBundleManager::RequestAtlas("after", ignore);
+  EventManager::Instance().RemoveEventListener(EventName::SpriteAtlasCallback, listener);
+  EXPECT_EQ(atlasAsked, std::vector<std::string>{"before"});
+  EXPECT_THROW(VOVudu::Manager::AssetBundleManager::SpriteAtlasCallback("after", nullptr), std::invalid_argument);
+  VOVudu::Manager::AssetBundleManager::Reset();
+}
+
 TEST_F(ClientTest, ApplicationQuitFromLuaEndsTheRunWithItsCode) {
   ExtraMain("UpdateBeat:Add(function() if ticks == 2 then Application.Quit(3) end end)");
   AddClient();
@@ -342,13 +393,12 @@ TEST_F(ClientThreaded, PumpRunsBeforeTheLuaUpdateTickInTheSameFrame) {
   StartClient();
   ASSERT_TRUE(server.WaitForClients());
   server.Send(GameServer::Frame(2001, "ab"));
-  auto deadline = std::chrono::steady_clock::now() + 3s;
-  while (Text("table.concat(log, ',')").find("pump") == std::string::npos &&
-         std::chrono::steady_clock::now() < deadline) {
-    lua().DoString("log[#log + 1] = '|'");
-    Frames(1);
-    std::this_thread::sleep_for(5ms);
-  }
+  ASSERT_TRUE(qrva::test::StepUntil(
+      [this] {
+        lua().DoString("log[#log + 1] = '|'");
+        Frames(1);
+      },
+      [&] { return Text("table.concat(log, ',')").find("pump") != std::string::npos; }, 20s, 5ms));
   std::string log = Text("table.concat(log, ',')");
   // The frame in which the message arrived: the pump, then the tick.
   EXPECT_NE(log.find("|,pump,tick"), std::string::npos) << log;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,7 +37,10 @@
 #include "platform/php_sdk_manager.h"
 #include "platform/sdk_settings.h"
 #include "platform/vorel_sdk_callback.h"
+#include "support/engine_reset.h"
+#include "support/frames.h"
 #include "support/http_server.h"
+#include "support/log_capture.h"
 #include "support/startup_package.h"
 
 namespace qrva::test {
@@ -44,17 +48,16 @@ namespace qrva::test {
 class LaunchFixture : public ::testing::Test {
  protected:
   struct Line {
-    int64_t frame;
+    int64_t frame;  // -1 for a line of another thread
     engine::LogType type;
     std::string text;
   };
 
   void SetUp() override {
-    engine::Player::Reset();
-    engine::Log::SetMainThread();
-    engine::Log::SetSink([this](engine::LogType t, const std::string& line) {
+    ResetEngine();
+    capture_.emplace([this](const LogCapture::Line& l) {
       std::lock_guard lock(linesMutex);
-      lines.push_back({engine::Time::frameCount(), t, line});
+      lines.push_back({l.frame, l.type, l.text});
     });
     engine::RegisterUiTypes();
     GameSetting::Reset();
@@ -70,8 +73,8 @@ class LaunchFixture : public ::testing::Test {
 
   void TearDown() override {
     server.Stop();
-    engine::Player::Reset();
-    engine::Log::ResetSink();
+    ResetEngine();
+    capture_.reset();
     device::JavaRuntime::Reset();
     SdkSettings::Current() = SdkSettings{};
     GameSetting::Reset();
@@ -118,15 +121,9 @@ class LaunchFixture : public ::testing::Test {
   }
 
   // Runs frames of 0.02 s game time, about 1 ms of wall time each (so that loopback answers arrive
-  // well inside a watchdog period), until pred holds or 20 s of wall time pass.
-  bool RunUntil(const std::function<bool()>& pred) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < until) {
-      engine::Player::Step(0.02);
-      if (pred()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+  // well inside a watchdog period), until pred holds; 20 s of wall time fail the test.
+  bool RunUntil(const std::function<bool()>& pred, std::source_location where = std::source_location::current()) {
+    return FramesUntil(pred, 20s, where);
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine::Player::Step(0.02);
@@ -148,12 +145,13 @@ class LaunchFixture : public ::testing::Test {
   }
   static std::vector<VOVudu::Update::AlertPanel::Shown> Dialogs() { return VOVudu::Update::AlertPanel::OnScreen(); }
 
-  static std::string Answer(int versionCode, const std::string& cdn = "http://127.0.0.1:1/cdn/",
-                            const std::string& apk = "http://127.0.0.1:1/tspw_online.apk") {
+  // An init answer whose addresses (unless given) are on a port that refuses every connection.
+  static std::string Answer(int versionCode, const std::string& cdn = RefusedUrl("/cdn/"),
+                            const std::string& apk = RefusedUrl("/tspw_online.apk")) {
     return nlohmann::json{{"code", "200"},
-                          {"data", {{"loginURL", "http://127.0.0.1:1/login"}, {"cdn", cdn}, {"apk", apk},
-                                    {"inNet", "http://127.0.0.1:1/in/"}, {"versionCode", std::to_string(versionCode)},
-                                    {"loginErrolURL", "http://127.0.0.1:1/err"}}}}
+                          {"data", {{"loginURL", RefusedUrl("/login")}, {"cdn", cdn}, {"apk", apk},
+                                    {"inNet", RefusedUrl("/in/")}, {"versionCode", std::to_string(versionCode)},
+                                    {"loginErrolURL", RefusedUrl("/err")}}}}
         .dump();
   }
 
@@ -164,6 +162,9 @@ class LaunchFixture : public ::testing::Test {
   engine::Handle<engine::GameObject> camera;
   std::shared_ptr<device::PlayerActivity> activity;
   std::shared_ptr<device::VorelSdkBridge> sdk;
+
+ private:
+  std::optional<LogCapture> capture_;
 };
 
 }  // namespace qrva::test

@@ -8,6 +8,7 @@
 #include "content/update_manager.h"
 #include "core/utility.h"
 #include "engine/application.h"
+#include "platform/android_sdk_manager.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST_F(LaunchThreaded, FormFieldsInOrderSignedWithTheSalt) {
   EXPECT_FALSE(Logged("abcdefghijklmno"));
   EXPECT_TRUE(Logged("isDone:{"));
   EXPECT_TRUE(CrashReport::started());
-  EXPECT_EQ(GameURL::cdn, "http://127.0.0.1:1/cdn/");
+  EXPECT_EQ(GameURL::cdn, qrva::test::RefusedUrl("/cdn/"));
   EXPECT_EQ(Launch::m_update->ServerPath, GameURL::outNet_wd);  // developType 1
   EXPECT_TRUE(camera->activeSelf());
   EXPECT_TRUE(engine::GameObject::Find("UpdatePanel"));
@@ -92,7 +93,7 @@ TEST_F(LaunchThreaded, NetworkErrorRetriesOnTheFallbackAfterOneSecond) {
 TEST_F(LaunchThreaded, UndecipherableAnswerRetriesAtOnceAndTheDecipheredOneIsTaken) {
   const std::string key = "initKey8";
   std::string good = *Assets::Plugins::Scripts::StringEncrypt::EncryptStr(
-      nlohmann::json{{"loginURL", "l"}, {"cdn", "http://127.0.0.1:1/enc/"}, {"versionCode", "28"}}.dump(), key);
+      nlohmann::json{{"loginURL", "l"}, {"cdn", qrva::test::RefusedUrl("/enc/")}, {"versionCode", "28"}}.dump(), key);
   Answers("/init", {R"({"code":"200","data":"not-the-cipher"})"});
   Answers("/fallback", {nlohmann::json{{"code", "200"}, {"data", good}}.dump()});
   server.Start();
@@ -105,7 +106,7 @@ TEST_F(LaunchThreaded, UndecipherableAnswerRetriesAtOnceAndTheDecipheredOneIsTak
   ASSERT_EQ(failed.size(), 1u);
   ASSERT_EQ(retry.size(), 1u);
   EXPECT_EQ(retry[0].frame, failed[0].frame);
-  EXPECT_EQ(GameURL::cdn, "http://127.0.0.1:1/enc/");
+  EXPECT_EQ(GameURL::cdn, qrva::test::RefusedUrl("/enc/"));
   EXPECT_TRUE(Logged("content = {"));
   EXPECT_FALSE(Logged(key));
 }
@@ -214,7 +215,8 @@ TEST_F(LaunchThreaded, TwentyAttemptsShowTheRetryDialogOnceAndOkSendsAtOnce) {
 }
 
 TEST_F(LaunchThreaded, HigherServerVersionShowsTheUpdateDialog) {
-  Answers("/init", {Answer(29, "http://127.0.0.1:1/cdn/", "https://127.0.0.1:1/new.apk")});
+  const std::string apk = "https://127.0.0.1:" + std::to_string(qrva::test::UnusedLocalPort()) + "/new.apk";
+  Answers("/init", {Answer(29, qrva::test::RefusedUrl("/cdn/"), apk)});
   server.Start();
   Config(server.Url("/init"), server.Url("/fallback"));
   Boot();
@@ -229,7 +231,7 @@ TEST_F(LaunchThreaded, HigherServerVersionShowsTheUpdateDialog) {
   EXPECT_EQ(dialogs[0].buttons[0].first, "更新");
   EXPECT_EQ(dialogs[0].buttons[1].first, "取消");
   ASSERT_TRUE(AlertPanel::PressButton("更新"));
-  EXPECT_EQ(engine::Application::openedURLs(), (std::vector<std::string>{"https://127.0.0.1:1/new.apk"}));
+  EXPECT_EQ(engine::Application::openedURLs(), std::vector<std::string>{apk});
   EXPECT_FALSE(engine::Application::quitRequested());
 }
 
@@ -288,9 +290,9 @@ TEST_F(LaunchThreaded, OverlappingAnswersActOnTheFirstOnly) {
       cv->wait_for(lock, std::chrono::seconds(10), [&] { return *secondAnswered; });
       lock.unlock();
       server.WaitStopping(std::chrono::milliseconds(200));
-      res.set_content(Answer(28, "http://127.0.0.1:1/second-answer-cdn/"), "application/json");
+      res.set_content(Answer(28, qrva::test::RefusedUrl("/second-answer-cdn/")), "application/json");
     } else {
-      res.set_content(Answer(28, "http://127.0.0.1:1/first-answer-cdn/"), "application/json");
+      res.set_content(Answer(28, qrva::test::RefusedUrl("/first-answer-cdn/")), "application/json");
       std::lock_guard lock(*mutex);
       *secondAnswered = true;
       cv->notify_all();
@@ -303,7 +305,7 @@ TEST_F(LaunchThreaded, OverlappingAnswersActOnTheFirstOnly) {
   ASSERT_TRUE(RunUntil([&] { return server.CountRequests("/init") == 2; }));
   Frames(20);
   EXPECT_EQ(Posts().size(), 2u);
-  EXPECT_EQ(GameURL::cdn, "http://127.0.0.1:1/first-answer-cdn/");
+  EXPECT_EQ(GameURL::cdn, qrva::test::RefusedUrl("/first-answer-cdn/"));
   EXPECT_EQ(Matching("TabChange").size(), 1u);
   EXPECT_FALSE(Logged("second-answer-cdn"));
 }
@@ -371,7 +373,8 @@ TEST_F(LaunchThreaded, HandOverCopiesTheValuesBeforeTheClientStarts) {
   launch->m_targetFPS = 45;
   launch->SetCommandlineArgs("-x");
   ASSERT_TRUE(RunUntil([&] { return HandedOver(); }));
-  // The update run is not built yet: complete it by hand.
+  // The answer's content server refuses connections, so the update run would end in its retry
+  // dialog: complete it by hand.
   Launch::m_update->GetLocalVersionComplete();
   Launch::m_update->UpdateComplete();
   Frames(2);
@@ -382,6 +385,95 @@ TEST_F(LaunchThreaded, HandOverCopiesTheValuesBeforeTheClientStarts) {
   EXPECT_EQ(engine::Application::targetFrameRate(), 45);
   EXPECT_EQ(main->CommandLineArgs, "-x");
   EXPECT_TRUE(Logged("Plugin LoadClientMain..."));
+}
+
+}  // namespace
+
+namespace {
+
+// The platform facade of the start-up, recording the calls the sequence makes on it (and still
+// reaching the Java side as the Android facade does).
+class RecordingFacade : public AndroidSdkManager {
+ public:
+  static inline std::vector<std::string> calls;
+  void GameLogRecord(const std::string& type, const std::string& msg) override {
+    calls.push_back("GameLogRecord " + type + " " + msg);
+  }
+  void stat_init() override { calls.push_back("stat_init"); }
+  void vorelInvokeMethod(const std::string& method, const std::string& json) override {
+    calls.push_back("vorelInvokeMethod " + method + " " + json);
+    AndroidSdkManager::vorelInvokeMethod(method, json);
+  }
+};
+
+TEST_F(LaunchThreaded, FacadeCallsFromTheFirstRecordToTheHandOver) {
+  RecordingFacade::calls.clear();
+  Answers("/init", {Answer(28)});
+  server.Start();
+  Config(server.Url("/init"), server.Url("/fallback"), {{"channel", "ch-zone"}});
+  Launch* launch = Boot();
+  // The facade is made a frame before the packaged asset list has been read (a packaged read
+  // completes at a frame boundary); from then on the recorder is the facade instance.
+  ASSERT_TRUE(RunUntil([&] { return Launch::m_update.get() != nullptr; }));
+  launch->gameObject()->AddComponent<RecordingFacade>();
+  ASSERT_TRUE(RunUntil([&] { return HandedOver(); }));
+  EXPECT_EQ(RecordingFacade::calls, (std::vector<std::string>{
+                                        "GameLogRecord 8 游戏初始化",
+                                        R"(vorelInvokeMethod sendGameZoneId {"game_zone_id":"ch-zone"})",
+                                        "GameLogRecord 7 init数据请求",
+                                        "GameLogRecord 7 init数据获取成功，200",
+                                        "stat_init",
+                                    }));
+  // The content server refuses connections, so the updater's two events are fired by hand.
+  Launch::m_update->GetLocalVersionComplete();
+  ASSERT_TRUE(Launch::m_update->UpdateComplete);
+  RecordingFacade::calls.clear();
+  Launch::m_update->UpdateComplete();
+  EXPECT_EQ(RecordingFacade::calls, std::vector<std::string>{"vorelInvokeMethod initialize "});
+  EXPECT_TRUE(Logged("Plugin LoadClientMain..."));
+}
+
+TEST_F(LaunchThreaded, FoldableScreenSetsTheUiRootScalerToExpand) {
+  using Mode = engine::CanvasScaler::ScreenMatchMode;
+  for (auto [foldable, mode] : {std::pair{true, Mode::Expand}, std::pair{false, Mode::MatchWidthOrHeight}}) {
+    engine::Player::Reset();
+    activity->foldable = foldable;
+    Config(qrva::test::RefusedUrl("/init"), qrva::test::RefusedUrl("/fallback"));
+    Boot();
+    ASSERT_TRUE(RunUntil([&] { return Launch::m_update.get() != nullptr; }));
+    EXPECT_EQ(engine::GameObject::Find("UI_Root")->GetComponent<engine::CanvasScaler>()->screenMatchMode, mode)
+        << "foldable " << foldable;
+  }
+}
+
+TEST_F(LaunchThreaded, StartCameraIsHiddenAtCreationUntilThePackagedListIsRead) {
+  Config(qrva::test::RefusedUrl("/init"), qrva::test::RefusedUrl("/fallback"));
+  Boot();
+  EXPECT_FALSE(camera->activeSelf());  // inside the component's creation, before any frame
+  Frames(1);
+  EXPECT_FALSE(camera->activeSelf());
+  ASSERT_TRUE(RunUntil([&] { return camera->activeSelf(); }));
+  EXPECT_TRUE(engine::GameObject::Find("UpdatePanel"));  // shown in the same step
+}
+
+TEST_F(LaunchThreaded, ContentRootFollowsTheDevelopType) {
+  const struct {
+    const char* developType;
+    std::string* root;
+  } rows[] = {{"2", &GameURL::cdn}, {"1", &GameURL::outNet_wd}, {"0", &GameURL::inNet}};
+  Answers("/init", {Answer(28)});
+  server.Start();
+  for (const auto& row : rows) {
+    engine::Player::Reset();
+    GameSetting::Reset();
+    GameURL::Reset();
+    lines.clear();
+    Config(server.Url("/init"), server.Url("/fallback"), {{"developType", row.developType}});
+    Boot();
+    ASSERT_TRUE(RunUntil([&] { return HandedOver(); }));
+    EXPECT_EQ(Launch::m_update->ServerPath, *row.root) << "developType " << row.developType;
+  }
+  EXPECT_NE(GameURL::inNet, GameURL::cdn);  // the answer's addresses differ, so the rows can fail
 }
 
 }  // namespace

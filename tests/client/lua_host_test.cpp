@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/lua_host_config.h"
 #include "client/lua_manager.h"
 #include "core/event_manager.h"
 #include "engine/scene.h"
@@ -156,15 +157,35 @@ TEST_F(LuaHostTest, MissingBundleReadsEveryFileAsMissing) {
   EXPECT_TRUE(reported);
 }
 
-TEST_F(LuaHostTest, ForwardingBeforeMainAndWithoutGlobalsDoesNothing) {
-  host().DispatchEvent(-2, "Error\nbefore main");
-  host().OnPause(true);
-  host().Tick();
-  host().LateTick();
+TEST_F(LuaHostTest, TheSocketSwitchDecidesWhetherTheSocketModulesArePreloaded) {
   source->Add("main", "function Main() end");
+  for (bool on : {false, true}) {
+    LuaHostConfig::openLuaSocket = on;
+    host().Init();
+    host().luaState->DoString(
+        "SOCKET, MIME, CJSON = type(package.preload['socket.core']), type(package.preload['mime.core']), "
+        "type(package.loaded['cjson'])");
+    EXPECT_EQ(Text("SOCKET"), on ? "function" : "nil") << on;
+    EXPECT_EQ(Text("MIME"), on ? "function" : "nil") << on;
+    EXPECT_EQ(Text("CJSON"), "table");  // always open
+    host().Shutdown();
+  }
+  LuaHostConfig::openLuaSocket = true;
+}
+
+TEST_F(LuaHostTest, ForwardingBeforeMainAndWithoutGlobalsDoesNothing) {
+  EXPECT_NO_THROW(host().DispatchEvent(-2, "Error\nbefore main"));
+  EXPECT_NO_THROW(host().OnPause(true));
+  EXPECT_NO_THROW(host().Tick());
+  EXPECT_NO_THROW(host().LateTick());
+  source->Add("main", "calls = 0\nfunction Main() calls = calls + 1 end");
   host().Init();
-  host().OnPause(true);  // no OnApplicationPause in Lua
-  host().DispatchEvent(-2, "text");
+  EXPECT_NO_THROW(host().OnPause(true));  // no OnApplicationPause in Lua
+  EXPECT_NO_THROW(host().DispatchEvent(-2, "text"));
+  EXPECT_NO_THROW(host().Tick());
+  EXPECT_EQ(Number("calls"), 1);
+  EXPECT_EQ(CountLogged(engine::LogType::Error), 0);
+  EXPECT_EQ(CountLogged(engine::LogType::Exception), 0);
 }
 
 TEST_F(LuaHostTest, ForwardsPauseEventsAndSceneLoads) {

@@ -19,6 +19,7 @@
 #include "engine/game_object.h"
 #include "engine/package.h"
 #include "support/engine_test.h"
+#include "support/frames.h"
 #include "support/package_builder.h"
 #include "support/lua_harness.h"
 #include "support/temp_dir.h"
@@ -87,12 +88,8 @@ struct AssetBundleManagerThreaded : qrva::test::EngineTest {
     for (auto& [t, l] : logged) n += l.find(text) != std::string::npos;
     return n;
   }
-  void FramesUntil(const std::function<bool()>& done) {
-    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done() && std::chrono::steady_clock::now() < limit) {
-      Frames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+  bool FramesUntil(const std::function<bool()>& done, std::source_location where = std::source_location::current()) {
+    return qrva::test::FramesUntil(done, std::chrono::seconds(20), where);
   }
   static std::string Text(const std::shared_ptr<engine::Asset>& a) {
     auto t = std::dynamic_pointer_cast<engine::TextAsset>(a);

@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "content/download_test_support.h"
 #include "content/loopback_http.h"
 #include "content/md5_hex.h"
 #include "engine/game_object.h"
+#include "engine/time.h"
 #include "support/engine_test.h"
-#include "content/download_test_support.h"
+#include "support/frames.h"
 #include "support/lua_harness.h"
 #include "support/temp_dir.h"
 
@@ -30,11 +32,7 @@ class CustomWebRequestManagerThreaded : public qrva::test::EngineTest {
     std::string answer;
     CustomWebRequestManager::Instance()->LuaWebRequestDownload(url, save, md5, compare, move, timeout,
                                                                nullptr, [&](const std::string& t) { answer = t; });
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (answer.empty() && std::chrono::steady_clock::now() < until) {
-      engine::Player::Step(0.02);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    qrva::test::FramesUntil([&] { return !answer.empty(); });
     return answer;
   }
   qrva::test::LoopbackHttp http;
@@ -173,8 +171,23 @@ TEST_F(CustomWebRequestManagerThreaded, AbortCallsNothingAndDropsThePool) {
 }
 
 TEST_F(CustomWebRequestManagerThreaded, ShortTimeOutStallsAtTheFirstStepWithoutBytes) {
+  // The stall check runs on frame time: a limit under a second is zero whole seconds, so the
+  // first step that brings no new bytes ends the request; a longer limit would wait its seconds.
   http.Put("slow.bin", std::string(64 << 10, 's'));
-  EXPECT_EQ(Download("/held/slow.bin", (dir / "slow.bin").string(), "", false, true, 500), "-2");
+  double lastBytes = engine::Time::realtimeSinceStartup();  // the send counts as progress
+  double answeredAt = -1;
+  std::string answer;
+  CustomWebRequestManager::Instance()->LuaWebRequestDownload(
+      http.Url("/held/slow.bin"), (dir / "slow.bin").string(), "", false, true, 500,
+      [&](float) { lastBytes = engine::Time::realtimeSinceStartup(); },
+      [&](const std::string& t) {
+        answer = t;
+        answeredAt = engine::Time::realtimeSinceStartup();
+      });
+  ASSERT_TRUE(qrva::test::FramesUntil([&] { return !answer.empty(); }));
+  EXPECT_EQ(answer, "-2");
+  EXPECT_GT(answeredAt, lastBytes);
+  EXPECT_LE(answeredAt - lastBytes, 0.05) << "two fixed steps at most after the last bytes";
   http.Release();
   EXPECT_TRUE(CustomWebRequestManager::Instance()->requests().empty());
 }

@@ -20,6 +20,7 @@
 #include "engine/package.h"
 #include "engine/time.h"
 #include "platform/android_sdk_manager.h"
+#include "support/engine_reset.h"
 #include "support/http_server.h"
 #include "support/update_world.h"
 
@@ -145,10 +146,9 @@ class StartupRoadThreaded : public qrva::test::UpdateWorld {
   }
   // A start with the client's roots and report address given, and the phone's side for the patcher.
   void Start(const std::string& serverPath, const std::string& reportUrl) {
-    engine::Player::Reset();
-    engine::Log::SetMainThread();
+    qrva::test::ResetEngine();
     lines.clear();
-    engine::Log::SetSink([this](engine::LogType, const std::string& line) { lines.push_back(line); });
+    CaptureLines();
     engine::RegisterUiTypes();
     engine::Application::SetPlatform(engine::RuntimePlatform::Android);
     engine::Application::SetDataPath((package.dir() / "app.zip").string());
@@ -301,7 +301,13 @@ TEST_F(StartupRoadThreaded, EveryRequestUnderEveryFaultEndsInItsDialogOrRetryAnd
     auto ended = [&] {
       switch (row.end) {
         case End::Question: return Shown(row.question);
-        case End::Retried: return cdn->CountRequests(path) >= 2;
+        case End::Retried: {
+          // A damaged patch version file is read once; the archive it names is what never checks
+          // out, and that is retried. (Requests are recorded as they arrive, so a held answer of an
+          // earlier row, finishing late, is never counted here.)
+          const std::string retried = row.request == Request::PatchFile ? "newupdateso/1.0.0/so_x86.zip" : path;
+          return cdn->CountRequests(retried) >= 2;
+        }
         case End::NoPatchThisStart: return completed;
         case End::ReportEnds:
           reportSent = reportSent || updater->reportsInFlight() > 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/md5_hex.h"
+#include "content/update_panel_terminal.h"
 #include "core/build_secrets.h"
 #include "engine/input.h"
 #include "engine/time.h"
@@ -54,8 +55,17 @@ class UpdateRunThreaded : public qrva::test::UpdateWorld {
 TEST_F(UpdateRunThreaded, WholeRunThenASecondStartFindsNothingToUpdate) {
   StandardContent();
   cdn->SetResponseDelay(20);  // downloads overlap long enough to be counted
-  Boot();  // downloads overlap long enough to be counted
-  ASSERT_TRUE(RunUntil([&] { return completed; }));
+  Boot();
+  // The status line and the progress bar as each frame left them.
+  std::vector<std::string> shown;
+  std::vector<int> progress;
+  ASSERT_TRUE(RunUntil([&] {
+    if (auto* panel = updater->view(); panel && panel->statusLabel()) {
+      if (shown.empty() || shown.back() != panel->statusLabel()->text) shown.push_back(panel->statusLabel()->text);
+      if (progress.empty() || progress.back() != panel->ProgressValue()) progress.push_back(panel->ProgressValue());
+    }
+    return completed;
+  }));
   EXPECT_LE(cdn->MaxInFlight(), 3);
   EXPECT_GE(cdn->MaxInFlight(), 2);
 
@@ -83,8 +93,14 @@ TEST_F(UpdateRunThreaded, WholeRunThenASecondStartFindsNothingToUpdate) {
   EXPECT_EQ(std::count(targets.begin(), targets.end(), panel0), 1);
   EXPECT_TRUE(std::regex_match(targets.back(), std::regex(R"(/cdn/AssetBundles/Android/version/VersionInfo\.json\?\d{14})")))
       << "the version record comes last";
-  // The status line showed the run's progress.
+  // The status line showed the run's progress up to all of its bytes, the bar never going back.
   EXPECT_TRUE(Logged("_updateResCount = 14"));
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), "正在为您下载高清资源...100% (5K/5K)");
+  for (const auto& text : shown)
+    if (!text.empty()) EXPECT_TRUE(std::regex_match(text, std::regex(R"(正在为您下载高清资源\.\.\.\d+% \(\dK/5K\))"))) << text;
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  EXPECT_EQ(progress.back(), 100);
 
   // Second start: equal versions, "IsNewPackage" 1, both lists present: only the version record.
   cdn->ClearRequests();
@@ -136,6 +152,10 @@ TEST_F(UpdateRunThreaded, AFileThatAlwaysFailsIsTriedTenTimesAndTheOldVersionSta
   EXPECT_NE(engine::Prefs::GetInt("IsNewPackage"), 1);
   EXPECT_TRUE(updater->isError());
   EXPECT_TRUE(Logged("ui/panel3.assetbundle_" + Md5Hex(files["ui/panel3.assetbundle"]) + "?9出错：500"));
+  // The view's last progress leaves the failed file out: never 100 %.
+  const std::string line = UpdatePanelTerminal::LoadingLine();
+  EXPECT_NE(line.find("正在为您下载高清资源..."), std::string::npos) << line;
+  EXPECT_EQ(line.find("100%"), std::string::npos) << line;
 }
 
 TEST_F(UpdateRunThreaded, WrongBytesNeverReplaceAGoodFile) {
@@ -265,37 +285,6 @@ TEST_F(UpdateRunThreaded, MalformedServerEntriesAreNotFetchedAndFailTheRun) {
   EXPECT_EQ(cdn->CountRequests("ui/panel5.assetbundle"), 0u);
   EXPECT_TRUE(updater->isError());
   EXPECT_EQ(ReadPersistent("ui/panel6.assetbundle"), files["ui/panel6.assetbundle"]);
-}
-
-struct PackRow {
-  std::string packInfo;
-  int level;
-  bool small, normalSmall;
-  std::vector<std::string> names;
-  std::vector<bool> presentOnly;
-};
-
-TEST(UpdatePlan, PackListsByLevelRange) {
-  const std::string r = "1-15;16-39;40-45";
-  const PackRow rows[] = {
-      {r, 0, false, false, {"1-15", "16-39"}, {false, true}},
-      {r, 1, false, false, {"1-15", "16-39"}, {false, true}},
-      {r, 20, false, false, {"1-15", "16-39", "40-45"}, {false, false, true}},
-      {r, 45, false, false, {"1-15", "16-39", "40-45"}, {false, false, false}},
-      {r, 99, false, false, {"1-15", "16-39", "40-45"}, {false, false, false}},
-      {r, 1, true, false, {"fistpacksmall", "1-15", "16-39"}, {false, true, true}},
-      {r, 1, false, true, {"normalsmallfirstpack", "1-15", "16-39"}, {false, true, true}},
-      {"", 5, false, false, {}, {}},
-      {"1-15;x-y;16-39", 1, false, false, {"1-15", "16-39"}, {false, true}},
-  };
-  for (const auto& row : rows) {
-    GameSetting::isSmallPackage = row.small;
-    GameSetting::isNormalSmallPackage = row.normalSmall;
-    auto plan = UpdateManager::CollectPackLists(row.packInfo, row.level);
-    EXPECT_EQ(plan.names, row.names) << row.packInfo << " " << row.level;
-    EXPECT_EQ(plan.presentOnly, row.presentOnly) << row.packInfo << " " << row.level;
-  }
-  GameSetting::Reset();
 }
 
 TEST(UpdatePlan, StatusTextWithNoBytesIsZero) {

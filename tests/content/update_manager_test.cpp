@@ -10,7 +10,8 @@
 #include "engine/game_object.h"
 #include "engine/package.h"
 #include "support/engine_test.h"
-#include "support/log_lines.h"
+#include "support/frames.h"
+#include "support/log_capture.h"
 #include "support/package_builder.h"
 #include "support/temp_dir.h"
 
@@ -51,7 +52,7 @@ TEST(UpdateManager, Md5OfFilesTextsAndBytes) {
 TEST(UpdateManager, RootsFromTheSettings) {
   engine::Application::SetPersistentDataPath("/data/p");
   engine::Application::SetDataPath("/apps/game.zip");
-  qrva::test::LogLines log;
+  qrva::test::LogCapture log;
   UpdateManager m;
   EXPECT_EQ(UpdateManager::Instance, &m);
   m.ServerPath = "http://127.0.0.1:8000";
@@ -94,13 +95,9 @@ struct UpdateManagerInitThreaded : qrva::test::EngineTest {
     engine::Package::ClearShared();
     EngineTest::TearDown();
   }
-  // Steps frames until done() or five seconds have passed (the package is read on a worker thread).
-  void FramesUntil(const std::function<bool()>& done) {
-    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done() && std::chrono::steady_clock::now() < limit) {
-      Frames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+  // Steps frames until done() (the package is read on a worker thread); the time-out fails the test.
+  bool FramesUntil(const std::function<bool()>& done, std::source_location where = std::source_location::current()) {
+    return qrva::test::FramesUntil(done, std::chrono::seconds(20), where);
   }
   void Package(const std::string& list) {
     qrva::test::PackageBuilder b;

@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_types.h"
 #include "support/engine_test.h"
+#include "support/frames.h"
 #include "support/startup_package.h"
 
 namespace {
@@ -34,14 +35,10 @@ class UpdatePanelThreaded : public qrva::test::EngineTest {
     UpdatePanel::ClearTemplate();
     EngineTest::TearDown();
   }
-  // Frames until the picture request has been answered (it is read on a worker), at most 5 s.
-  void UntilPictureRead() {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (true) {
-      Frames(1);
-      if (pictureDone() || std::chrono::steady_clock::now() > until) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+  // Frames until the picture request has been answered (it is read on a worker), at most 20 s.
+  void UntilPictureRead(std::source_location where = std::source_location::current()) {
+    Frames(1);
+    qrva::test::FramesUntil(pictureDone, std::chrono::seconds(20), where);
     Frames(2);
   }
   static bool pictureDone() { return engine::Routines::Count() == 0; }

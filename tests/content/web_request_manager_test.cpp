@@ -10,6 +10,7 @@
 #include "content/loopback_http.h"
 #include "support/engine_test.h"
 #include "engine/time.h"
+#include "support/frames.h"
 #include "support/lua_harness.h"
 #include "support/temp_dir.h"
 
@@ -19,14 +20,9 @@ namespace {
 
 class WebRequestManagerThreaded : public qrva::test::EngineTest {
  protected:
-  bool RunUntil(const std::function<bool()>& pred, int seconds = 20) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < until) {
-      engine::Player::Step(0.02);
-      if (pred()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+  bool RunUntil(const std::function<bool()>& pred, int seconds = 20,
+                std::source_location where = std::source_location::current()) {
+    return qrva::test::FramesUntil(pred, std::chrono::seconds(seconds), where);
   }
   qrva::test::LoopbackHttp http;
   qrva::test::TempDir dir;
@@ -108,8 +104,8 @@ TEST_F(WebRequestManagerThreaded, LuaFormAnswers14OnAStall) {
   WebRequestManager::Instance()->LuaWebRequestDownload(http.Url("/held/slow.bin"), save.string(), nullptr,
                                                        [&](const std::string& t) { answer += t + ";"; });
   // Long frames: 10 s of game time pass in a few dozen frames, well inside the server's hold.
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (answer.empty() && std::chrono::steady_clock::now() < until) engine::Player::Step(0.25);
+  qrva::test::StepUntil([] { engine::Player::Step(0.25); }, [&] { return !answer.empty(); }, std::chrono::seconds(20),
+                        std::chrono::milliseconds(0));
   http.Release();
   Frames(20);
   EXPECT_EQ(answer, "14;");

@@ -104,7 +104,7 @@ class InGameAssetListThreaded : public ::testing::Test {
     qrva::test::RunUntil([] {}, [&] {
       text = qrva::test::TempDir::Read(ListFile());
       return text != before;
-    }, std::chrono::seconds(5));
+    });
     return text;
   }
   static std::vector<std::string> PathsOf(const std::string& text) {

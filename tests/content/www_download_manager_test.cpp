@@ -9,6 +9,7 @@
 #include "content/loopback_http.h"
 #include "engine/game_object.h"
 #include "support/engine_test.h"
+#include "support/frames.h"
 #include "support/temp_dir.h"
 
 using Assets::Code::_Net::WwwDownLoadManager;
@@ -20,11 +21,7 @@ class WwwDownLoadManagerThreaded : public qrva::test::EngineTest {
   std::optional<std::string> Fetch(const std::string& path, const std::string& file) {
     std::optional<std::string> answer;
     WwwDownLoadManager::Instance()->DownloadFile(file, http.Url(path), nullptr, [&](const std::string& t) { answer = t; });
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!answer && std::chrono::steady_clock::now() < until) {
-      engine::Player::Step(0.02);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    qrva::test::FramesUntil([&] { return answer.has_value(); });
     return answer;
   }
   qrva::test::LoopbackHttp http;

@@ -139,9 +139,18 @@ TEST_F(EventManagerAgentTest, LuaErrorInAListenerEndsTheDispatch) {
 TEST_F(EventManagerAgentTest, ListenersOfAClosedStateDoNothing) {
   {
     qrva::test::LuaHarness other{true};
-    other.Run("EventManagerAgent.addEventListener(6, function() error('must not run') end, 0)");
+    other.Run(R"(
+      EventManagerAgent.addEventListener(6, function() error('must not run') end, 0)
+      EventManagerAgent.addEventListener(6, function() error('must not run') end, 1)
+    )");
   }
-  EventManager::Instance().DispatchEvent(EventName::LoginStart);
+  // A listener of the live state, added after the closed ones, still runs.
+  lua.Run("calls = 0; EventManagerAgent.addEventListener(6, function() calls = calls + 1 end, 0)");
+  EXPECT_NO_THROW(EventManager::Instance().DispatchEvent(EventName::LoginStart));
+  EXPECT_NO_THROW(EventManager::Instance().DispatchEvent(EventName::LoginStart, EventArg(std::string("x"))));
+  EXPECT_EQ(lua.RunJoined("record(calls)"), "1");
+  EXPECT_EQ(CountLogged(engine::LogType::Error), 0);
+  EXPECT_EQ(CountLogged(engine::LogType::Exception), 0);
 }
 
 }  // namespace

@@ -4,15 +4,34 @@
 
 namespace {
 
-TEST(LayerManager, IndicesOfTheGameLayers) {
-  EXPECT_EQ(LayerManager::Default_Layer, 0);
-  EXPECT_EQ(LayerManager::IgnoreRaycast_Layer, 2);
-  EXPECT_EQ(LayerManager::UI_Layer, 5);
-  for (int l : {LayerManager::UIElement_Layer, LayerManager::MainPlayer_Layer, LayerManager::Monster_Layer,
-                LayerManager::Player_Layer, LayerManager::Npc_Layer, LayerManager::Ground_Layer,
-                LayerManager::Collider_Layer, LayerManager::Terrain_Layer, LayerManager::Collection_Layer,
-                LayerManager::Stone_Layer, LayerManager::Water_Layer, LayerManager::TransparentFX_Layer})
-    EXPECT_GT(l, 0);
+TEST(LayerManager, EachNameAndItsIndexOfTheEngineLayerTable) {
+  const struct {
+    const char* name;
+    const char* text;
+    int index;
+    int engineIndex;  // the engine's layer table
+  } rows[] = {
+      {LayerManager::Default, "Default", LayerManager::Default_Layer, 0},
+      {LayerManager::TransparentFX, "TransparentFX", LayerManager::TransparentFX_Layer, 1},
+      {LayerManager::IgnoreRaycast, "Ignore Raycast", LayerManager::IgnoreRaycast_Layer, 2},
+      {LayerManager::Water, "Water", LayerManager::Water_Layer, 4},
+      {LayerManager::UI, "UI", LayerManager::UI_Layer, 5},
+      {LayerManager::UIElement, "UIElement", LayerManager::UIElement_Layer, 8},
+      {LayerManager::MainPlayer, "MainPlayer", LayerManager::MainPlayer_Layer, 9},
+      {LayerManager::Monster, "Monster", LayerManager::Monster_Layer, 10},
+      {LayerManager::Player, "Player", LayerManager::Player_Layer, 11},
+      {LayerManager::Npc, "Npc", LayerManager::Npc_Layer, 12},
+      {LayerManager::Ground, "Ground", LayerManager::Ground_Layer, 13},
+      {LayerManager::Collider, "Collider", LayerManager::Collider_Layer, 14},
+      {LayerManager::Terrain, "Terrain", LayerManager::Terrain_Layer, 15},
+      {LayerManager::Collection, "Collection", LayerManager::Collection_Layer, 16},
+      {LayerManager::Stone, "Stone", LayerManager::Stone_Layer, 17},
+  };
+  for (const auto& r : rows) {
+    EXPECT_STREQ(r.name, r.text);
+    EXPECT_EQ(r.index, engine::LayerMask::NameToLayer(r.text)) << r.text;
+    EXPECT_EQ(r.index, r.engineIndex) << r.text;
+  }
 }
 
 TEST(LayerManager, MasksFromNames) {

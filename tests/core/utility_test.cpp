@@ -96,12 +96,20 @@ TEST_F(UtilityTest, CombinedClientTypeAndChannel) {
   EXPECT_EQ(engine::Prefs::GetString(Utility::CombineClinetTypePrefsKey), "");
 }
 
-TEST_F(UtilityTest, UserMd5IsLowercaseHex) {
-  EXPECT_EQ(Utility::UserMd5(""), "d41d8cd98f00b204e9800998ecf8427e");
-  EXPECT_EQ(Utility::UserMd5("石桥晚灯"), Utility::UserMd5("石桥晚灯"));
-  std::string md5 = Utility::UserMd5("The quick brown fox");
-  EXPECT_EQ(md5.size(), 32u);
-  EXPECT_EQ(md5.find_first_not_of("0123456789abcdef"), std::string::npos);
+TEST_F(UtilityTest, UserMd5IsTheLowercaseHexDigestOfTheBytes) {
+  std::string binary;
+  for (int i = 0; i < 5 * 256; ++i) binary += static_cast<char>(i & 255);
+  const struct {
+    std::string text;
+    const char* md5;
+  } cases[] = {
+      {"", "d41d8cd98f00b204e9800998ecf8427e"},
+      {"a", "0cc175b9c0f1b6a831c399e269772661"},
+      {"石桥晚灯", "4d634ae632152c56d5c58c76668d83de"},  // UTF-8 bytes as they stand
+      {"The quick brown fox jumps over the lazy dog", "9e107d9d372bb6826bd81d3542a419d6"},
+      {binary, "82829f1f3f2bb0f18b25f278e5bba8bd"},  // every byte value, NUL included
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utility::UserMd5(c.text), c.md5) << c.text.size() << " bytes";
 }
 
 TEST_F(UtilityTest, SceneFunctions) {

@@ -11,6 +11,7 @@
 #include "engine/asset_bundle_writer.h"
 #include "engine/main_thread.h"
 #include "support/engine_test.h"
+#include "support/frames.h"
 #include "support/package_builder.h"
 #include "support/temp_dir.h"
 
@@ -370,14 +371,8 @@ TEST_F(AssetBundleTest, RecompressionFailuresNameTheirResultAndWriteNothing) {
   }
 }
 
-bool PumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit = 5s) {
-  auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    engine::Player::Step(0.02);
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
+bool PumpUntil(const std::function<bool()>& pred, std::source_location where = std::source_location::current()) {
+  return qrva::test::FramesUntil(pred, 20s, where);
 }
 
 using AssetBundleThreaded = AssetBundleTest;

@@ -5,25 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include "support/log_capture.h"
+
 namespace {
 
-struct LogCapture {
+// What the message callbacks see; the lines themselves are kept off standard error.
+struct CallbackLines {
+  qrva::test::LogCapture quiet;
   std::vector<std::pair<engine::LogType, std::string>> seen;
   int id;
-  LogCapture() {
+  CallbackLines() {
     engine::Log::SetMainThread();
-    engine::Log::SetSink([](engine::LogType, const std::string&) {});
     id = engine::Log::AddMessageCallback(
         [this](const std::string& m, const std::string&, engine::LogType t) { seen.emplace_back(t, m); });
   }
-  ~LogCapture() {
-    engine::Log::RemoveMessageCallback(id);
-    engine::Log::ResetSink();
-  }
+  ~CallbackLines() { engine::Log::RemoveMessageCallback(id); }
 };
 
 TEST(LogThreaded, CallbacksSeeLinesOfOtherThreadsOnlyAtDelivery) {
-  LogCapture cap;
+  CallbackLines cap;
   std::thread([] { engine::Log::Error("from worker"); }).join();
   EXPECT_TRUE(cap.seen.empty());
   engine::Log::DeliverQueued();
@@ -33,7 +33,7 @@ TEST(LogThreaded, CallbacksSeeLinesOfOtherThreadsOnlyAtDelivery) {
 }
 
 TEST(LogThreaded, MainThreadCallbacksNeverSeeLinesOfOtherThreads) {
-  LogCapture all;
+  CallbackLines all;
   std::vector<std::string> mainOnly;
   int id = engine::Log::AddMainThreadMessageCallback(
       [&](const std::string& m, const std::string&, engine::LogType) { mainOnly.push_back(m); });
@@ -47,7 +47,7 @@ TEST(LogThreaded, MainThreadCallbacksNeverSeeLinesOfOtherThreads) {
 
 TEST(Log, CallbackThatLogsDoesNotRecurse) {
   engine::Log::SetMainThread();
-  engine::Log::SetSink([](engine::LogType, const std::string&) {});
+  qrva::test::LogCapture quiet;
   int calls = 0;
   int id = engine::Log::AddMessageCallback([&](const std::string&, const std::string&, engine::LogType) {
     ++calls;
@@ -55,12 +55,11 @@ TEST(Log, CallbackThatLogsDoesNotRecurse) {
   });
   engine::Log::Error("first");
   engine::Log::RemoveMessageCallback(id);
-  engine::Log::ResetSink();
   EXPECT_EQ(calls, 1);
 }
 
 TEST(Log, SwitchedOffWritesNothing) {
-  LogCapture cap;
+  CallbackLines cap;
   engine::Log::SetEnabled(false);
   engine::Log::Error("hidden");
   engine::Log::SetEnabled(true);

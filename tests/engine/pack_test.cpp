@@ -33,7 +33,7 @@ TEST_F(PackTest, LuaBundleNamesModulesByTheModuleRule) {
   dir.Write("game/a/b/C.lua", "return 'c'");
   dir.Write("game/ui/login/LoginPanel.lua", "return {}");
   dir.Write("game/readme.txt", "not Lua");
-  dir.Write("binding/tolua.lua", "-- binding start");
+  dir.Write("binding/binding/start.lua", "-- binding start");
   dir.Write("binding/System/UpdateBeat.lua", "UpdateBeat = {}");
   auto out = dir / "out/luascript.assetbundle";
   auto r = RunPack("lua " + Quoted(dir / "game") + " --binding-dir " + Quoted(dir / "binding") + " -o " + Quoted(out));
@@ -44,7 +44,7 @@ TEST_F(PackTest, LuaBundleNamesModulesByTheModuleRule) {
   EXPECT_EQ(b->GetName(), "luascript.assetbundle");
   EXPECT_EQ(b->compression(), engine::AssetBundleCompression::LZ4);
   EXPECT_EQ(b->GetAllAssetNames(),
-            (std::vector<std::string>{"a_b_c", "main", "system_updatebeat", "tolua", "ui_login_loginpanel"}));
+            (std::vector<std::string>{"a_b_c", "binding_start", "main", "system_updatebeat", "ui_login_loginpanel"}));
   EXPECT_EQ(b->LoadAsset<TextAsset>("main")->text(), "Main = function() end");
   EXPECT_EQ(b->LoadAsset<TextAsset>("ui_login_loginpanel")->text(), "return {}");
   EXPECT_EQ(b->LoadAsset<TextAsset>("system_updatebeat")->text(), "UpdateBeat = {}");
@@ -64,11 +64,35 @@ TEST_F(PackTest, LuaBundleNamesModulesByTheModuleRule) {
   EXPECT_EQ(w->compression(), engine::AssetBundleCompression::LZMA);
   EXPECT_EQ(w->GetAllAssetNames().size(), 3u);
 
-  auto missingBinding = dir / "m.assetbundle";
-  EXPECT_EQ(RunPack("lua " + Quoted(dir / "game") + " --binding-dir " + Quoted(dir / "none") + " -o " + Quoted(missingBinding)).status, 0);
+  // The binding layer's scripts come from beside the program when no folder is given.
+  auto beside = dir / "beside.assetbundle";
+  ASSERT_EQ(RunPack("lua " + Quoted(dir / "game") + " -o " + Quoted(beside)).status, 0);
+  auto bs = AssetBundle::LoadFromFile(beside.string());
+  ASSERT_TRUE(bs);
+  EXPECT_TRUE(bs->Contains("binding_start"));
+  bs->Unload(true);
+
+  // A binding folder that is missing, or is not the binding layer's, is an error naming it; so is
+  // a game folder without its Main.
+  dir.Write("other/x.lua", "return 1");
+  dir.Write("nomain/game.lua", "return 1");
+  struct Row {
+    std::string args, said;
+  } rows[] = {
+      {Quoted(dir / "game") + " --binding-dir " + Quoted(dir / "none"), (dir / "none").string() + ": no such folder"},
+      {Quoted(dir / "game") + " --binding-dir " + Quoted(dir / "other"), (dir / "other").string() + " has no binding/start.lua"},
+      {Quoted(dir / "nomain") + " --no-binding", (dir / "nomain").string() + " has no Main.lua"},
+  };
+  for (const auto& row : rows) {
+    auto r = RunPack("lua " + row.args + " -o " + Quoted(dir / "m.assetbundle"));
+    EXPECT_EQ(r.status, 1) << row.args;
+    EXPECT_NE(r.output.find(row.said), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(dir / "m.assetbundle"));
+  }
 }
 
 TEST_F(PackTest, LuaModulesThatCollideAreRefused) {
+  dir.Write("game/Main.lua", "Main = function() end");
   dir.Write("game/Login.lua", "a");
   dir.Write("game/login.lua", "b");
   auto r = RunPack("lua " + Quoted(dir / "game") + " --no-binding -o " + Quoted(dir / "x.assetbundle"));

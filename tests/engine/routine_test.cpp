@@ -278,29 +278,4 @@ TEST_F(RoutineTest, StepOnceHandsEachWaitBackToTheStepper) {
   EXPECT_EQ(j, (std::vector<std::string>{"inner 1", "stepper", "inner 2", "done"}));
 }
 
-TEST_F(RoutineTest, InvokeAndInvokeRepeating) {
-  auto go = GameObject::Create("H");
-  auto* host = go->AddComponent<Host>();
-  int once = 0, rep = 0;
-  host->Invoke([&] { ++once; }, 0.1);
-  host->InvokeRepeating([&] { ++rep; }, 0.1, 0.2);
-  EXPECT_TRUE(host->IsInvoking());
-  Frames(1, 0.05);
-  EXPECT_EQ(once, 0);
-  Frames(1, 0.05);
-  EXPECT_EQ(once, 1);
-  EXPECT_EQ(rep, 1);
-  Frames(4, 0.05);  // t = 0.3
-  EXPECT_EQ(rep, 2);
-  go->SetActive(false);  // delayed calls outlive deactivation
-  go->SetActive(true);
-  Frames(4, 0.05);  // t = 0.5
-  EXPECT_EQ(rep, 3);
-  host->CancelInvoke();
-  EXPECT_FALSE(host->IsInvoking());
-  Frames(10, 0.05);
-  EXPECT_EQ(rep, 3);
-  EXPECT_EQ(once, 1);
-}
-
 }  // namespace

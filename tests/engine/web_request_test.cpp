@@ -8,6 +8,7 @@
 #include "engine/main_thread.h"
 #include "engine/routine.h"
 #include "support/engine_test.h"
+#include "support/frames.h"
 #include "support/http_server.h"
 #include "support/package_builder.h"
 #include "support/temp_dir.h"
@@ -23,14 +24,9 @@ using qrva::test::TempDir;
 using namespace std::chrono_literals;
 
 // Runs frames (drains of the main-thread queue) until pred holds or the time is up.
-bool PumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit = 5s) {
-  auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    engine::MainThread::Drain();
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
+bool PumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit = 20s,
+               std::source_location where = std::source_location::current()) {
+  return qrva::test::StepUntil([] { engine::MainThread::Drain(); }, pred, limit, 1ms, where);
 }
 
 // Sends and runs frames until the request is done.

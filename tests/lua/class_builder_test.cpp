@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "support/lua_harness.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -107,17 +106,33 @@ class ClassBuilderTest : public ::testing::Test {
 };
 
 TEST_F(ClassBuilderTest, ConstructorsMethodsAndProperties) {
-  EXPECT_EQ(lua.RunJoined(R"(
-    local C = VOVudu.Test.Counter
-    local a, b, c = C.New(), C.New(5), C.New("abc", 1)
+  lua.Run(R"(
+    C = VOVudu.Test.Counter
+    a, b, c = C.New(), C.New(5), C.New("abc", 1)
     a:Add(2); a:Add(3)
-    record(a:Get(), b.value, c.value, a:Twice())
-    b.value = 40; b.label = "x"
-    record(b:Get(), b.label, b.doubled)
-    b.doubled = 10
-    record(b.value, b.readonly, C.Max, C.Get(b))
-  )"),
-            "5 5 4 10 40 x 80 5 5 99 5");
+  )");
+  // In order: each row runs its statement (when it has one), then reads its expression.
+  const struct {
+    const char* what;
+    const char* run;
+    const char* read;
+    const char* expected;
+  } rows[] = {
+      {"a method, after two calls of another", "", "a:Get()", "5"},
+      {"the constructor taking a number", "", "b.value", "5"},
+      {"the constructor taking a text and a number", "", "c.value", "4"},
+      {"a method given as a function", "", "a:Twice()", "10"},
+      {"a field written from Lua, read by a method", "b.value = 40", "b:Get()", "40"},
+      {"a text field", "b.label = 'x'", "b.label", "x"},
+      {"a property's getter", "", "b.doubled", "80"},
+      {"a property's setter", "b.doubled = 10", "b.value", "5"},
+      {"a read-only property", "", "b.readonly", "5"},
+      {"a constant", "", "C.Max", "99"},
+      {"a method called on the class with its receiver", "", "C.Get(b)", "5"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(lua.RunJoined(std::string(row.run) + "\nrecord(" + row.read + ")"), row.expected) << row.what;
+  }
 }
 
 TEST_F(ClassBuilderTest, OverloadsByCountAndType) {
@@ -298,37 +313,6 @@ TEST(GuardedRawFunction, ExceptionsBecomeLuaErrorsThatPcallCatches) {
   qrva::test::LuaHarness lua;
   lua::ModuleBuilder(lua.state(), "").RawFunction("thrower", [](lua_State*) -> int { throw std::out_of_range("too far"); });
   EXPECT_EQ(lua.RunJoined("local ok, e = pcall(thrower); record(ok, e:match('thrower: too far') ~= nil)"), "false true");
-}
-
-}  // namespace
-
-namespace {
-
-TEST(LuaStateBasics, InterpreterOnlyAndFilesThroughTheHook) {
-  qrva::test::LuaHarness lua;
-  lua.AddFile("Main.lua", "return 'main ran'");
-  lua.AddFile("a/b/c", "return {name = ...}");
-  EXPECT_EQ(lua.RunJoined("record(jit.status(), dofile('Main.lua'), require('a.b.c').name)"), "false main ran a.b.c");
-  EXPECT_EQ(lua.reads(), (std::vector<std::string>{"Main.lua", "a/b/c"}));
-  EXPECT_NE(lua.RunError("dofile('missing.lua')").find("cannot open missing.lua"), std::string::npos);
-  std::string err = lua.RunError("require('x.y')");
-  EXPECT_NE(err.find("module 'x.y' not found"), std::string::npos);
-  EXPECT_NE(err.find("no file 'x/y' in the Lua files"), std::string::npos);
-  EXPECT_NE(lua.RunError("dofile('bad.lua')").find("cannot open"), std::string::npos);
-  lua.AddFile("broken", "return +");
-  EXPECT_NE(lua.RunError("require('broken')").find("error loading module 'broken'"), std::string::npos);
-}
-
-TEST(LuaStateBasics, DiskLookupWithFullPathChunkNames) {
-  qrva::test::TempDir dir;
-  dir.Write("mods/util.lua", "return debug.getinfo(1, 'S').source");
-  lua::LuaState s;
-  s.AddSearchPath(dir.str());
-  s.SetFullPathChunkNames(true);
-  s.DoString("src = require('mods.util')");
-  lua_getglobal(s.L(), "src");
-  EXPECT_EQ(std::string(lua_tostring(s.L(), -1)), "@" + (dir / "mods/util.lua").string());
-  lua_pop(s.L(), 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "support/engine_test.h"
+#include "support/frames.h"
 #include "support/http_server.h"
 #include "support/lua_harness.h"
 
@@ -26,14 +27,9 @@ class WebRequestLuaThreaded : public qrva::test::EngineTest {
     server.Start();
   }
   // Steps frames until the Lua expression is true (bounded).
-  bool FramesUntil(const std::string& expression) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < until) {
-      if (lua.RunJoined("record(" + expression + ")") == "true") return true;
-      engine::Player::Step(0.02);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+  bool FramesUntil(const std::string& expression, std::source_location where = std::source_location::current()) {
+    return qrva::test::FramesUntil([&] { return lua.RunJoined("record(" + expression + ")") == "true"; },
+                                   std::chrono::seconds(20), where);
   }
 
   qrva::test::HttpServer server;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/log.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -137,15 +138,11 @@ TEST(ByteBuffer, SharedCopyWritesIntoTheSourceStorage) {
 }
 
 TEST(ByteBuffer, SharedCopyOfAClosedWriterHasNoStore) {
-  std::vector<std::string> errors;
-  engine::Log::SetSink([&](engine::LogType t, const std::string& line) {
-    if (t == engine::LogType::Error) errors.push_back(line);
-  });
+  qrva::test::LogCapture log;
   ByteBuffer source;
   source.Close();
   ByteBuffer copy(&source);
-  engine::Log::ResetSink();
-  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(log.OfType(engine::LogType::Error).size(), 1u);
   EXPECT_THROW(copy.WriteByte(1), std::logic_error);
 }
 

@@ -11,6 +11,7 @@
 #include "core/event_manager.h"
 #include "net/lua_game_socket.h"
 #include "support/engine_test.h"
+#include "support/frames.h"
 #include "support/game_server.h"
 #include "support/lua_memory_source.h"
 
@@ -84,14 +85,8 @@ class GameConnectionScriptThreaded : public qrva::test::EngineTest {
     LuaGameSocket::GetInstance()->updateMSG();
     LuaHost::Instance().Tick();
   }
-  template <class Done>
-  bool FramesUntil(Done done) {
-    auto deadline = std::chrono::steady_clock::now() + 3s;
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-      Frame();
-      std::this_thread::sleep_for(5ms);
-    }
-    return done();
+  bool FramesUntil(const std::function<bool()>& done, std::source_location where = std::source_location::current()) {
+    return qrva::test::StepUntil([this] { Frame(); }, done, 20s, 5ms, where);
   }
   std::string NetLog() {
     auto& lua = *LuaHost::Instance().luaState;

@@ -6,6 +6,7 @@
 #include "lua/lua_exception.h"
 #include "net/lua_game_socket.h"
 #include "net/net_test_log.h"
+#include "support/frames.h"
 #include "support/game_server.h"
 #include "support/lua_harness.h"
 
@@ -48,12 +49,9 @@ class LuaGameSocketLuaThreaded : public testing::Test {
   }
   std::vector<std::string> Got() { return lua.Run("for _, v in ipairs(got) do record(v) end"); }
   // Pumps the connection as the frame loop does until Lua has collected n entries.
-  std::vector<std::string> PumpUntil(size_t n) {
-    auto deadline = std::chrono::steady_clock::now() + 3s;
-    while (Got().size() < n && std::chrono::steady_clock::now() < deadline) {
-      LuaGameSocket::GetInstance()->updateMSG();
-      std::this_thread::sleep_for(5ms);
-    }
+  std::vector<std::string> PumpUntil(size_t n, std::source_location where = std::source_location::current()) {
+    qrva::test::StepUntil([] { LuaGameSocket::GetInstance()->updateMSG(); }, [&] { return Got().size() >= n; }, 20s, 5ms,
+                          where);
     return Got();
   }
 

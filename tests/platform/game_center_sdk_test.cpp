@@ -98,12 +98,23 @@ TEST_F(GameCenterSDKTest, AchievementLoadsHandOneTextPerEntryInOrder) {
 }
 
 TEST_F(GameCenterSDKTest, EmptySlotsAndADestroyedComponentAreSkipped) {
+  social().userId = "G:7";
   sdk->loginCallbackEvent = nullptr;
-  SignIn();  // nothing to call
+  SignIn();  // nothing to call, the rest of the answer still applies
+  EXPECT_TRUE(sdk->GameCenterState);
+
+  // A destroyed component's answer calls nothing; a live one's, asked in the same frame, arrives.
+  int destroyedCalls = 0;
+  std::optional<std::vector<std::string>> live;
+  sdk->achievementsLoadCallbackEvent = [&](const std::vector<std::string>&) { ++destroyedCalls; };
+  auto* other = engine::GameObject::Create("Other")->AddComponent<GameCenterSDK>();
+  other->achievementsLoadCallbackEvent = [&](const std::vector<std::string>& a) { live = a; };
   sdk->LoadAchievements();
+  other->LoadAchievements();
   engine::GameObject::DestroyImmediate(sdk);
-  Frame();  // the answer finds no component
-  SUCCEED();
+  Frame();
+  EXPECT_EQ(destroyedCalls, 0);
+  EXPECT_TRUE(live.has_value());
 }
 
 TEST_F(GameCenterSDKTest, ScreensAreShownByTheService) {

@@ -14,6 +14,7 @@
 #include "core/game_setting.h"
 #include "core/game_url.h"
 #include "support/engine_test.h"
+#include "support/frames.h"
 #include "support/http_server.h"
 
 namespace {
@@ -48,13 +49,9 @@ class StatisticsPostTest : public qrva::test::EngineTest {
     EngineTest::TearDown();
   }
   // Runs frames until the post has ended (bounded).
-  void RunUntilEnded(const engine::RoutineHandle& h) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (h.IsRunning() && std::chrono::steady_clock::now() < deadline) {
-      Frames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_FALSE(h.IsRunning());
+  void RunUntilEnded(const engine::RoutineHandle& h, std::source_location where = std::source_location::current()) {
+    qrva::test::StepUntil([this] { Frames(1); }, [&] { return !h.IsRunning(); }, std::chrono::seconds(20),
+                          std::chrono::milliseconds(2), where);
   }
   int Logged(const std::string& line) const {
     int n = 0;

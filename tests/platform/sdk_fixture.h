@@ -15,6 +15,7 @@
 #include "platform/android_sdk_manager.h"
 #include "platform/sdk_settings.h"
 #include "platform/vorel_sdk_callback.h"
+#include "support/engine_reset.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
@@ -25,8 +26,7 @@ class SdkFixture : public ::testing::Test {
   static constexpr const char* kStartupObject = "Launch";
 
   void SetUp() override {
-    engine::Player::Reset();
-    engine::Log::SetMainThread();
+    ResetEngine();
     device::JavaRuntime::Reset();
     activity = device::PlayerActivity::Install(data.str());
     keyboard = device::AndroidKeyboard::Install();
@@ -39,7 +39,7 @@ class SdkFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    engine::Player::Reset();
+    ResetEngine();
     device::JavaRuntime::Reset();
     SdkSettings::Current() = SdkSettings{};
   }

@@ -45,10 +45,9 @@ TEST_F(VorelSdkCallbackTest, ResultsBecomeTheStringsLuaIsHanded) {
       {VorelSdkBridge::LogoutSuccess(), &PlatformSdkManager::logOutCallbackEvent, {std::nullopt}},
       {VorelSdkBridge::BackKey(), &PlatformSdkManager::pressBackKeyCallEvent, {std::nullopt}},
       {VorelSdkBridge::Compat(R"({"k":1})"), &PlatformSdkManager::callBackWithJson, {R"({"k":1})"}},
-      // Failures that are ignored, and a purl result, which no handler takes.
+      // Failures that are ignored.
       {VorelSdkBridge::Failure(3, 1, "x"), &PlatformSdkManager::logOutCallbackEvent, {}},
       {VorelSdkBridge::Failure(8, 1, "x"), &PlatformSdkManager::pressBackKeyCallEvent, {}},
-      {VorelSdkBridge::Purl("info"), &PlatformSdkManager::purlCallbackEvent, {}},
   };
   for (const auto& row : rows) {
     Texts got;
@@ -138,12 +137,44 @@ TEST_F(VorelSdkCallbackTest, FailuresAreLoggedWithCodeAndMessage) {
   EXPECT_TRUE(log.Has("payFailure, errorCode = 9, errorMsg = cancel"));
 }
 
-TEST_F(VorelSdkCallbackTest, ResultsBeforeSetCallBackFindNoHandler) {
-  auto* fresh = engine::GameObject::Create("Other")->AddComponent<VorelSdkCallback>();
+// Every slot of the facade, for the checks that a message reaches none of them.
+constexpr PlatformSdkManager::CallBackEvent PlatformSdkManager::* kAllSlots[] = {
+    &PlatformSdkManager::loginCallbackEvent,   &PlatformSdkManager::payCallback,
+    &PlatformSdkManager::getPhotoCallback,     &PlatformSdkManager::customCallBack,
+    &PlatformSdkManager::publicCallBack,       &PlatformSdkManager::callBackWithJson,
+    &PlatformSdkManager::logOutCallbackEvent,  &PlatformSdkManager::initSuccessCallEvent,
+    &PlatformSdkManager::pressBackKeyCallEvent, &PlatformSdkManager::appQuitCallback,
+    &PlatformSdkManager::engineIAPCallback,    &PlatformSdkManager::purlCallbackEvent,
+};
+
+TEST_F(VorelSdkCallbackTest, PurlResultIsRaisedButNoSlotOfTheFacadeTakesIt) {
+  Texts slots;
+  for (auto slot : kAllSlots) (*manager).*slot = Recorder(slots);
+  std::vector<std::string> raised;
+  callback->PRULCallbackEvent.Add([&](const std::string& info) { raised.push_back(info); });
+  VorelSdkBridge::Send(VorelSdkBridge::Purl("info"));
+  Frame();
+  EXPECT_EQ(raised, std::vector<std::string>{"info"});  // the message was read as a purl result
+  EXPECT_TRUE(slots.empty());
+}
+
+// Without SetCallBack the facade has no handler on the receiver: results are decoded and dropped.
+using VorelSdkCallbackUnset = qrva::test::SdkFixture;
+
+TEST_F(VorelSdkCallbackUnset, ResultsBeforeSetCallBackFindNoHandler) {
   Texts got;
-  manager->loginCallbackEvent = Recorder(got);
-  fresh->onVorelMessageCallback(VorelSdkBridge::LoginSuccess("u", "t", "a"));
+  for (auto slot : kAllSlots) (*manager).*slot = Recorder(got);
+  VorelSdkBridge::Send(VorelSdkBridge::LoginSuccess("u", "t", "a"));
+  VorelSdkBridge::Send(VorelSdkBridge::PaySuccess());
+  VorelSdkBridge::Send(VorelSdkBridge::LogoutSuccess());
+  Frame();
   EXPECT_TRUE(got.empty());
+  EXPECT_FALSE(log.Contains("loginSucc"));
+
+  manager->SetCallBack();
+  VorelSdkBridge::Send(VorelSdkBridge::LoginSuccess("u", "t", "a"));
+  Frame();
+  EXPECT_EQ(got, Texts{"0,u,t,a"});
 }
 
 TEST_F(VorelSdkCallbackTest, StringTargetsOfTheStartupObjectReachTheirSlots) {

@@ -1,6 +1,8 @@
-// A fresh engine world per test (Player::Reset before and after), log lines captured instead of printed.
+// A fresh engine world per test (Player::Reset before and after), log lines captured instead of
+// printed: `logged` holds them by type, in order (see LogCapture).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,19 +10,20 @@
 
 #include "engine/log.h"
 #include "engine/player.h"
+#include "support/engine_reset.h"
+#include "support/log_capture.h"
 
 namespace qrva::test {
 
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Player::Reset();
-    engine::Log::SetMainThread();
-    engine::Log::SetSink([this](engine::LogType t, const std::string& line) { logged.emplace_back(t, line); });
+    ResetEngine();
+    capture_.emplace([this](const LogCapture::Line& l) { logged.emplace_back(l.type, l.text); });
   }
   void TearDown() override {
-    engine::Player::Reset();
-    engine::Log::ResetSink();
+    ResetEngine();
+    capture_.reset();
   }
   void Frames(int n, double dt = 0.02) {
     for (int i = 0; i < n; ++i) engine::Player::Step(dt);
@@ -31,6 +34,9 @@ class EngineTest : public ::testing::Test {
     return n;
   }
   std::vector<std::pair<engine::LogType, std::string>> logged;
+
+ private:
+  std::optional<LogCapture> capture_;
 };
 
 }  // namespace qrva::test

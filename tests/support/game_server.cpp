@@ -1,5 +1,7 @@
 #include "support/game_server.h"
 
+#include "support/http_server.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -195,12 +197,7 @@ std::string GameServer::Hex(std::string_view text) {
   return out;
 }
 
-uint16_t GameServer::UnusedPort() {
-  uint16_t port = 0;
-  int fd = ListenOnLoopback(1, port);
-  ::close(fd);
-  return port;
-}
+uint16_t GameServer::UnusedPort() { return static_cast<uint16_t>(UnusedLocalPort()); }
 
 StalledListener::StalledListener() {
   // With a backlog of 0 the kernel queues one connection; once it is queued and never accepted,

@@ -57,7 +57,7 @@ class GameServer {
   static std::string RawFrame(uint32_t length, uint16_t cmd, std::string_view rest = {}, uint8_t flag = 0);
   // Bytes from hexadecimal text such as "00 0A FF".
   static std::string Hex(std::string_view text);
-  // A loopback port with nothing listening on it (bound once and released).
+  // A loopback port that refuses connections (UnusedLocalPort: held, never listened on).
   static uint16_t UnusedPort();
 
  private:

@@ -10,16 +10,31 @@
 namespace qrva::test {
 
 HttpServer::HttpServer() {
-  server_.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+  // A request is recorded before its handler runs, so whatever a client saw answered is already in
+  // Requests(). A form body is read after routing starts; it and the status are filled in once the
+  // handler has run, still before the answer is written.
+  server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
     Request r;
     r.method = req.method;
     r.path = req.path;
     r.body = req.body;
     for (auto& [k, v] : req.headers) r.headers.emplace(k, v);
     for (auto& [k, v] : req.params) r.params.emplace(k, v);
-    r.status = res.status;
     std::lock_guard lock(mutex_);
+    open_[&req] = requests_.size();
     requests_.push_back(std::move(r));
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  server_.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(mutex_);
+    auto it = open_.find(&req);
+    if (it == open_.end()) return;
+    Request& r = requests_[it->second];
+    open_.erase(it);
+    r.body = req.body;
+    r.params.clear();
+    for (auto& [k, v] : req.params) r.params.emplace(k, v);
+    r.status = res.status;
   });
   server_.set_keep_alive_timeout(1);
 }
@@ -94,20 +109,26 @@ bool HttpServer::WaitStopping(std::chrono::milliseconds timeout) {
 }
 
 int UnusedLocalPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) throw std::runtime_error("socket failed");
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = 0;
-  socklen_t len = sizeof(addr);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-    ::close(fd);
-    throw std::runtime_error("bind failed");
-  }
-  ::close(fd);
-  return ntohs(addr.sin_port);
+  // Bound and never listened on, and kept so for the whole test program: a connect is refused at
+  // once, and no other server (of this program or another) can take the port meanwhile.
+  static const int port = [] {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) throw std::runtime_error("socket failed");
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    socklen_t len = sizeof(addr);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+      ::close(fd);
+      throw std::runtime_error("bind failed");
+    }
+    return static_cast<int>(ntohs(addr.sin_port));
+  }();
+  return port;
 }
+
+std::string RefusedUrl(const std::string& path) { return "http://127.0.0.1:" + std::to_string(UnusedLocalPort()) + path; }
 
 }  // namespace qrva::test

@@ -47,6 +47,8 @@ class HttpServer {
   int port() const { return port_; }
   std::string Url(const std::string& path) const;
 
+  // Every request received so far, recorded before its handler ran (its body, form parameters and
+  // status once the handler has finished).
   std::vector<Request> Requests() const;
   size_t CountRequests(const std::string& path) const;
 
@@ -61,9 +63,13 @@ class HttpServer {
   std::condition_variable stopCv_;
   bool stopping_ = false;
   std::vector<Request> requests_;
+  std::map<const httplib::Request*, size_t> open_;  // requests whose handler has not finished
 };
 
-// A port on 127.0.0.1 that nothing listens on (bound once, then closed).
+// A port on 127.0.0.1 that refuses every connection: picked by the system and held, never
+// listened on, for as long as the test program runs (the same port on every call).
 int UnusedLocalPort();
+// An http address on that port: a server that is never reached.
+std::string RefusedUrl(const std::string& path);
 
 }  // namespace qrva::test

@@ -1,3 +1,5 @@
+#include "support/engine_reset.h"
+#include "support/frames.h"
 #include "support/update_world.h"
 
 #include <filesystem>
@@ -29,8 +31,8 @@ void UpdateWorld::SetUp() {
 
 void UpdateWorld::TearDown() {
   if (server) server->Stop();
-  engine::Player::Reset();
-  engine::Log::ResetSink();
+  ResetEngine();
+  capture_.reset();
   GameSetting::Reset();
   GameURL::Reset();
   BuildSecrets::Reset();
@@ -53,9 +55,8 @@ void UpdateWorld::Publish(const std::string& versionCode, const std::string& pac
 }
 
 UpdateManager* UpdateWorld::Boot() {
-  engine::Player::Reset();
-  engine::Log::SetMainThread();
-  engine::Log::SetSink([this](engine::LogType, const std::string& line) { lines.push_back(line); });
+  ResetEngine();
+  CaptureLines();
   engine::RegisterUiTypes();
   engine::Application::SetPlatform(engine::RuntimePlatform::Android);
   engine::Application::SetDataPath((package.dir() / "app.zip").string());
@@ -78,19 +79,18 @@ UpdateManager* UpdateWorld::Boot() {
   return updater;
 }
 
+void UpdateWorld::CaptureLines() {
+  capture_.reset();
+  capture_.emplace([this](const LogCapture::Line& l) { lines.push_back(l.text); });
+}
+
 UpdateManager* UpdateWorld::Restart() {
   engine::Prefs::Save();
   return Boot();
 }
 
-bool UpdateWorld::RunUntil(const std::function<bool()>& pred, int seconds) {
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < until) {
-    engine::Player::Step(0.02);
-    if (pred()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return false;
+bool UpdateWorld::RunUntil(const std::function<bool()>& pred, int seconds, std::source_location where) {
+  return FramesUntil(pred, std::chrono::seconds(seconds), where);
 }
 
 void UpdateWorld::Frames(int n) {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <source_location>
 #include <string>
 #include <thread>
 
@@ -29,6 +31,7 @@
 #include "engine/player.h"
 #include "engine/prefs.h"
 #include "engine/ui/ui_types.h"
+#include "support/log_capture.h"
 #include "support/startup_package.h"
 #include "support/temp_dir.h"
 
@@ -47,13 +50,16 @@ class UpdateWorld : public ::testing::Test {
   VOVudu::Update::UpdateManager* Boot();
   // A later start of the client: a fresh world over the same package, data and preferences.
   VOVudu::Update::UpdateManager* Restart();
-  // Frames of 0.02 s (about 1 ms of wall time each) until pred holds or 30 s of wall time pass.
-  bool RunUntil(const std::function<bool()>& pred, int seconds = 30);
+  // Frames of 0.02 s (about 1 ms of wall time each) until pred holds; `seconds` of wall time fail the test.
+  bool RunUntil(const std::function<bool()>& pred, int seconds = 30,
+                std::source_location where = std::source_location::current());
   void Frames(int n);
   std::string Persistent(const std::string& path) const;
   std::string ReadPersistent(const std::string& path) const;
   void WritePersistent(const std::string& path, const std::string& bytes) const;
   bool Logged(const std::string& text) const;
+  // From now on every log line is kept in `lines` (a fresh capture; Boot starts one).
+  void CaptureLines();
   static std::vector<VOVudu::Update::AlertPanel::Shown> Dialogs() { return VOVudu::Update::AlertPanel::OnScreen(); }
 
   StartupPackage package;
@@ -66,6 +72,9 @@ class UpdateWorld : public ::testing::Test {
   bool completed = false;
   std::vector<std::string> lines;
   std::string serverList;
+
+ private:
+  std::optional<LogCapture> capture_;
 };
 
 }  // namespace qrva::test

@@ -1,5 +1,6 @@
 #include "ui/lua_utils.h"
 
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -18,9 +19,12 @@ TEST(LuaUtils, GetAssetMD5) {
   EXPECT_EQ(LuaUtils::GetAssetMD5((dir / "missing.ab").string()), "");
   EXPECT_EQ(LuaUtils::GetAssetMD5(dir.Write("empty.ab", "").string()), "d41d8cd98f00b204e9800998ecf8427e");
   EXPECT_EQ(LuaUtils::GetAssetMD5(dir.Write("hello.ab", "hello").string()), "5d41402abc4b2a76b9719d911017c592");
-  // A path that exists but cannot be read as a file is raised to the caller.
+  // A folder is no file.
   std::filesystem::create_directories(dir / "d");
   EXPECT_EQ(LuaUtils::GetAssetMD5((dir / "d").string()), "");
+  // A file that opens but fails to read (this one answers every read with an I/O error, whoever
+  // the test runs as) is raised to the caller, never answered with a digest or "".
+  EXPECT_THROW(LuaUtils::GetAssetMD5("/proc/self/mem"), std::system_error);
 }
 
 TEST(LuaUtils, ChangeAssetPathKeepsOnlyAssetBundlesAsItIs) {

@@ -140,6 +140,24 @@ void ContentService::Mount(httplib::Server& server) {
   server.Get(pattern + ".*", [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
 }
 
+namespace {
+// The record a request of this thread was given before its handler ran (httplib runs the
+// pre-routing hook and the handler of one request on the same thread).
+thread_local const void* t_recordOwner = nullptr;
+thread_local size_t t_recordIndex = 0;
+thread_local uint64_t t_recordClears = 0;  // ClearRequests calls when the record was made
+}  // namespace
+
+void ContentService::Received(const httplib::Request& req) {
+  if (req.method != "GET" || Collapse(req.path).rfind(Collapse("/" + prefix_), 0) != 0) return;
+  const std::string path = Resolve(req.path);
+  std::lock_guard lock(mutex_);
+  t_recordOwner = this;
+  t_recordIndex = requests_.size();
+  t_recordClears = clears_;
+  requests_.push_back({req.target, path, 0});
+}
+
 void ContentService::Stopping() {
   {
     std::lock_guard lock(mutex_);
@@ -178,18 +196,25 @@ int ContentService::MaxInFlight() const {
 void ContentService::ClearRequests() {
   std::lock_guard lock(mutex_);
   requests_.clear();
+  ++clears_;
   maxInFlight_ = inFlight_;
 }
 
 std::string ContentService::Md5Of(const std::string& contentPath) {
+  const std::string file = root_ + contentPath;
+  std::error_code ec;
+  const uintmax_t size = fs::file_size(file, ec);
+  if (ec) return "";
+  const auto time = fs::last_write_time(file, ec);
+  if (ec) return "";
   {
     std::lock_guard lock(mutex_);
     auto it = md5Cache_.find(contentPath);
-    if (it != md5Cache_.end()) return it->second;
+    if (it != md5Cache_.end() && it->second.size == size && it->second.time == time) return it->second.md5;
   }
-  std::string md5 = VOVudu::Update::Md5OfFile(root_ + contentPath, nullptr);
+  std::string md5 = VOVudu::Update::Md5OfFile(file, nullptr);
   std::lock_guard lock(mutex_);
-  md5Cache_[contentPath] = md5;
+  md5Cache_[contentPath] = {size, time, md5};
   return md5;
 }
 
@@ -216,6 +241,7 @@ void ContentService::Handle(const httplib::Request& req, httplib::Response& res)
   const std::optional<Fault> fault = path.empty() ? std::nullopt : faults_.Take(path);
   int delay = 0;
   {
+    // The request was recorded by Received before this handler ran.
     std::lock_guard lock(mutex_);
     delay = delayMs_;
     ++inFlight_;
@@ -236,7 +262,10 @@ void ContentService::Handle(const httplib::Request& req, httplib::Response& res)
   }
   std::lock_guard lock(mutex_);
   --inFlight_;
-  requests_.push_back({req.target, path, status});
+  // ClearRequests may have emptied the record while this answer was being made.
+  if (t_recordOwner == this && t_recordClears == clears_ && t_recordIndex < requests_.size())
+    requests_[t_recordIndex].status = status;
+  t_recordOwner = nullptr;
 }
 
 }  // namespace devserver

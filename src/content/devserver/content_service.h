@@ -1,13 +1,14 @@
 // The static content server of the dev server: serves a content folder (files by content path, as
 // qrva-pack writes them) under a URL prefix with the content addressing: path + "_" + MD5 +
 // "?" + attempt for content files, path + "?" + anything for the version record and the asset
-// list, path + "_" + MD5 or version code for pack lists. It records every request it answers and
+// list, path + "_" + MD5 or version code for pack lists. It records every request as it arrives and
 // can be told to fail a path with any Fault.
 // Handlers run on the listener's threads; the switches and records are behind one lock.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -60,13 +61,15 @@ class ContentService : public Service {
   struct Request {
     std::string target;  // the path and query as asked
     std::string path;    // the content path it named ("" when none)
-    int status = 0;
+    int status = 0;  // 0 while the answer is being made; -1 for a dropped connection
   };
 
   // root: the content folder; prefix: the URL path it is served under ("/cdn/AssetBundles/Android/").
   ContentService(std::string root, std::string prefix);
 
   void Mount(httplib::Server& server) override;
+  // Records a request for the content prefix before it is answered.
+  void Received(const httplib::Request& req) override;
   void Stopping() override;
 
   void SetFault(const std::string& contentPath, Fault fault);
@@ -84,6 +87,7 @@ class ContentService : public Service {
   void Handle(const httplib::Request& req, httplib::Response& res);
   // The content path an address names, or "" (with the file's MD5 checked when the address has one).
   std::string Resolve(const std::string& urlPath);
+  // The file's MD5, computed again whenever its size or time stamp changed (a repack).
   std::string Md5Of(const std::string& contentPath);
 
   std::string root_;
@@ -92,8 +96,14 @@ class ContentService : public Service {
   std::condition_variable stopCv_;
   bool stopping_ = false;
   FaultSwitch faults_;
-  std::map<std::string, std::string> md5Cache_;
-  std::vector<Request> requests_;
+  struct Md5Entry {
+    uintmax_t size = 0;
+    std::filesystem::file_time_type time;
+    std::string md5;
+  };
+  std::map<std::string, Md5Entry> md5Cache_;
+  std::vector<Request> requests_;  // recorded when a request arrives, its status when answered
+  uint64_t clears_ = 0;            // ClearRequests calls, so a late answer leaves a new record alone
   int delayMs_ = 0;
   int inFlight_ = 0;
   int maxInFlight_ = 0;

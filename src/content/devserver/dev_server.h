@@ -7,6 +7,7 @@
 
 #include <httplib.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -19,6 +20,9 @@ class Service {
  public:
   virtual ~Service() = default;
   virtual void Mount(httplib::Server& server) = 0;
+  // A request has arrived, before any handler runs (records kept here are complete before the
+  // answer goes out).
+  virtual void Received(const httplib::Request&) {}
   // The listener is about to stop: end anything held back.
   virtual void Stopping() {}
 };
@@ -40,8 +44,10 @@ class DevServer {
 
   // Binds 127.0.0.1 (port 0: a free one) and listens on a thread; false when it cannot bind.
   bool Start(int port = 0);
-  // Listens on the calling thread until Stop (the program's main).
-  bool Run(int port);
+  // Binds 127.0.0.1 (port 0: a free one), calls `bound` with the port it got, then listens on the
+  // calling thread until Stop (the program's main). False when it cannot bind: a port in use is
+  // refused, never shared.
+  bool Run(int port, const std::function<void(int port)>& bound = {});
   void Stop();
 
   int port() const { return port_; }
@@ -56,5 +62,9 @@ class DevServer {
   std::thread thread_;
   int port_ = 0;
 };
+
+// Writes one line to standard error, whole (one write under a lock, so lines from the listener's
+// threads never interleave), as "HH:MM:SS.mmm <who>: <line>" with the local time of day.
+void Say(const std::string& who, const std::string& line);
 
 }  // namespace devserver

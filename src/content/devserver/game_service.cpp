@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <iostream>
 #include <optional>
 
 namespace devserver {
@@ -101,7 +100,7 @@ int64_t NowMs() {
       .count();
 }
 
-void Say(const std::string& line) { std::cerr << "gameserver: " << line << std::endl; }
+void Say(const std::string& line) { devserver::Say("gameserver", line); }
 
 }  // namespace
 
@@ -143,12 +142,30 @@ void GameService::Run() {
   while (!stop_.load()) {
     pollfd p{listenFd_, POLLIN, 0};
     if (::poll(&p, 1, 50) <= 0) continue;
+    Reap(false);
     int fd = ::accept(listenFd_, nullptr, nullptr);
     if (fd < 0) continue;
     Say("client connected");
-    Serve(fd);
-    ::close(fd);
-    Say("client gone");
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    connections_.push_back({std::thread([this, fd, done] {
+                              Serve(fd);
+                              ::close(fd);
+                              Say("client gone");
+                              done->store(true);
+                            }),
+                            done});
+  }
+  Reap(true);
+}
+
+void GameService::Reap(bool all) {
+  for (auto it = connections_.begin(); it != connections_.end();) {
+    if (all || it->done->load()) {
+      it->thread.join();
+      it = connections_.erase(it);
+    } else {
+      ++it;
+    }
   }
 }
 
@@ -191,7 +208,11 @@ bool GameService::Handle(int fd, uint16_t cmd, const std::string& body) {
     }
     case 1002: {
       std::string text = in.String().value_or("");
-      int seq = ++seq_;
+      int seq = 0;
+      {
+        std::lock_guard lock(mutex_);
+        seq = ++seq_;
+      }
       Say("1002 chat \"" + text + "\" -> 2002 #" + std::to_string(seq));
       BodyWriter out;
       out.Number(static_cast<uint32_t>(seq), 4).String(text);

@@ -1,7 +1,8 @@
 // The dev server's game server: a TCP listener on 127.0.0.1 that speaks the game's frame format
 // (client frames: 4-byte big-endian total length, 2-byte command, body; server frames add a flag
-// byte after the command) with a small demo protocol. One client at a time, served on the
-// service's own thread; every wait is bounded so that Stop returns promptly.
+// byte after the command) with a small demo protocol. The service's thread accepts; each client is
+// served on a thread of its own, so an idle or half-sent client never holds up another. Every
+// wait is bounded so that Stop returns promptly.
 //
 // Demo protocol (bodies in the message body codec: big-endian numbers, strings as a 2-byte length
 // and the bytes):
@@ -14,6 +15,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -46,6 +48,8 @@ class GameService : public Service {
  private:
   void Run();
   void Serve(int fd);
+  // Ends the connection threads that have finished (all of them when `all`).
+  void Reap(bool all);
   // Answers one client frame; false ends the connection.
   bool Handle(int fd, uint16_t cmd, const std::string& body);
 
@@ -53,6 +57,11 @@ class GameService : public Service {
   int port_ = 0;
   std::atomic<bool> stop_{false};
   std::thread thread_;
+  struct Connection {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
+  std::vector<Connection> connections_;  // the accepting thread's own
   mutable std::mutex mutex_;
   std::vector<uint16_t> commands_;
   int seq_ = 0;

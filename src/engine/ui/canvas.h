@@ -7,6 +7,7 @@
 // Main thread.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -18,6 +19,7 @@
 namespace engine {
 
 class Camera;
+class Material;
 
 class Canvas : public Component {
  public:
@@ -51,6 +53,12 @@ class Canvas : public Component {
   void RootPose(glm::vec3& position, glm::quat& rotation, glm::vec3& scale) const;
   // The camera a screen-space canvas is placed by (null in overlay).
   Camera* placingCamera() const;
+
+  // Rebuilds every changed graphic under a canvas now (the frame loop does it after the late
+  // callbacks, before the render callbacks).
+  static void ForceUpdateCanvases();
+  // The shared material for ETC1 atlases with a separate alpha texture (made on first use).
+  static std::shared_ptr<Material> GetETC1SupportedCanvasMaterial();
 
   // Enabled canvases, in the order they were enabled.
   static const std::vector<Canvas*>& enabledCanvases();

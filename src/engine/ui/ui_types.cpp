@@ -7,9 +7,12 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/event_trigger.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/shadow.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 
@@ -34,6 +37,21 @@ void GraphicFields(ComponentRegistry::Type<T> type) {
 }
 
 template <class T>
+ComponentRegistry::Type<T> ImageFields(ComponentRegistry::Type<T> type) {
+  GraphicFields(type);
+  type.Field("type", SetEnum<T>(&T::type))
+      .Field("preserveAspect", Set<T>(&T::preserveAspect))
+      .Field("fillCenter", Set<T>(&T::fillCenter))
+      .Field("fillMethod", SetEnum<T>(&T::fillMethod))
+      .Field("fillAmount", Set<T>(&T::fillAmount))
+      .Field("fillClockwise", Set<T>(&T::fillClockwise))
+      .Field("fillOrigin", Set<T>(&T::fillOrigin))
+      .Field("eventAlphaThreshold", Set<T>(&T::eventAlphaThreshold))
+      .Field("grey", Set<T>(&T::grey));
+  return type;
+}
+
+template <class T>
 ComponentRegistry::Type<T> SelectableFields(ComponentRegistry::Type<T> type) {
   type.Field("interactable", Set<T>(&T::interactable)).Field("transition", SetEnum<T>(&T::transition));
   return type;
@@ -51,10 +69,42 @@ void RegisterUiTypes() {
   {
     auto t = ComponentRegistry::Register<Text>("Text");
     GraphicFields(t);
-    t.Field("text", Set<Text>(&Text::text)).Field("fontSize", Set<Text>(&Text::fontSize));
+    t.Field("text", Set<Text>(&Text::text))
+        .Field("fontSize", Set<Text>(&Text::fontSize))
+        .Field("fontStyle", SetEnum<Text>(&Text::fontStyle))
+        .Field("lineSpacing", Set<Text>(&Text::lineSpacing))
+        .Field("supportRichText", Set<Text>(&Text::supportRichText))
+        .Field("alignment", SetEnum<Text>(&Text::alignment))
+        .Field("horizontalOverflow", SetEnum<Text>(&Text::horizontalOverflow))
+        .Field("verticalOverflow", SetEnum<Text>(&Text::verticalOverflow));
   }
-  GraphicFields(ComponentRegistry::Register<Image>("Image"));
-  GraphicFields(ComponentRegistry::Register<RawImage>("RawImage"));
+  ImageFields(ComponentRegistry::Register<Image>("Image"));
+  {
+    auto r = ComponentRegistry::Register<RawImage>("RawImage");
+    GraphicFields(r);
+    r.Field("uvRect", [](RawImage& i, const nlohmann::json& j) {
+      auto v = j.get<glm::vec4>();
+      i.uvRect = {v.x, v.y, v.z, v.w};
+    });
+  }
+  ComponentRegistry::Register<Shadow>("Shadow")
+      .Field("effectColor", Set<Shadow>(&Shadow::effectColor))
+      .Field("effectDistance", Set<Shadow>(&Shadow::effectDistance))
+      .Field("useGraphicAlpha", Set<Shadow>(&Shadow::useGraphicAlpha));
+  ComponentRegistry::Register<Outline>("Outline")
+      .Field("effectColor", Set<Outline>(&Outline::effectColor))
+      .Field("effectDistance", Set<Outline>(&Outline::effectDistance))
+      .Field("useGraphicAlpha", Set<Outline>(&Outline::useGraphicAlpha));
+  SelectableFields(ComponentRegistry::Register<InputField>("InputField"))
+      .Field("text", [](InputField& f, const nlohmann::json& j) { f.SetTextWithoutNotify(j.get<std::string>()); })
+      .Field("characterLimit", Set<InputField>(&InputField::characterLimit))
+      .Field("characterValidation", SetEnum<InputField>(&InputField::characterValidation));
+  SelectableFields(ComponentRegistry::Register<Dropdown>("Dropdown"))
+      .Field("options", [](Dropdown& d, const nlohmann::json& j) {
+        d.ClearOptions();
+        d.AddOptions(j.get<std::vector<std::string>>());
+      })
+      .Field("value", [](Dropdown& d, const nlohmann::json& j) { d.SetValueWithoutNotify(j.get<int>()); });
   ComponentRegistry::Register<Mask>("Mask").Field("showMaskGraphic", &Mask::showMaskGraphic);
   ComponentRegistry::Register<RectMask2D>("RectMask2D");
   SelectableFields(ComponentRegistry::Register<Button>("Button"));

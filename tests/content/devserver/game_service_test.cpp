@@ -13,6 +13,7 @@
 
 #include "content/devserver/init_service.h"
 #include "net/lua_game_socket.h"
+#include "support/frames.h"
 
 namespace {
 
@@ -32,13 +33,9 @@ class GameServiceThreaded : public ::testing::Test {
   void TearDown() override { socket.Closed(); }
 
   std::shared_ptr<ByteBuffer> Body() { return std::make_shared<ByteBuffer>(); }
-  bool PumpUntil(size_t messages) {
-    auto deadline = std::chrono::steady_clock::now() + 3s;
-    while (cmds.size() < messages && std::chrono::steady_clock::now() < deadline) {
-      socket.updateMSG();
-      std::this_thread::sleep_for(5ms);
-    }
-    return cmds.size() >= messages;
+  bool PumpUntil(size_t messages, std::source_location where = std::source_location::current()) {
+    return qrva::test::StepUntil([this] { socket.updateMSG(); }, [&] { return cmds.size() >= messages; }, 20s, 5ms,
+                                 where);
   }
 
   devserver::GameService service;
@@ -75,11 +72,7 @@ TEST_F(GameServiceThreaded, AnswersTheDemoProtocolAndClosesAfterLogout) {
   EXPECT_EQ(bodies[3]->ReadShort(), 1500);
   EXPECT_EQ(service.Commands(), (std::vector<uint16_t>{1001, 1002, 1003, 1500, 1004}));
   // The server's close after the logout answer reaches the client as a receive report.
-  auto deadline = std::chrono::steady_clock::now() + 3s;
-  while (reports.size() < 2 && std::chrono::steady_clock::now() < deadline) {
-    socket.updateMSG();
-    std::this_thread::sleep_for(5ms);
-  }
+  qrva::test::StepUntil([this] { socket.updateMSG(); }, [&] { return reports.size() >= 2; }, 20s, 5ms);
   EXPECT_EQ(reports, (std::vector<int>{0, 6}));
 }
 
@@ -108,6 +101,46 @@ TEST(GameServiceFrameThreaded, AnOverlongFrameClosesTheConnection) {
   char buf[16];
   EXPECT_EQ(::recv(fd, buf, sizeof buf, 0), 0);  // closed in order, nothing answered
   ::close(fd);
+}
+
+// Each connection is served on its own: a client that sent half a header and one that stays idle
+// do not hold up a third one's ping.
+TEST(GameServiceFrameThreaded, AnIdleOrHalfSentClientHoldsUpNoOther) {
+  devserver::GameService service;
+  auto connect = [&service] {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    timeval tv{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(service.port()));
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    return fd;
+  };
+  int idle = connect();
+  int half = connect();
+  const unsigned char partial[] = {0x00, 0x00, 0x00};
+  ASSERT_EQ(::send(half, partial, sizeof partial, MSG_NOSIGNAL), 3);
+
+  LuaGameSocket socket;
+  std::vector<int> cmds;
+  socket.SetCallBackFunc([](int, const std::string&) {},
+                         [&](int cmd, const std::shared_ptr<ByteBuffer>&) { cmds.push_back(cmd); });
+  socket.connect("127.0.0.1", service.port());
+  auto ping = std::make_shared<ByteBuffer>();
+  ping->WriteLong(7);
+  socket.SendMessage(1003, ping);
+  auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (cmds.empty() && std::chrono::steady_clock::now() < deadline) {
+    socket.updateMSG();
+    std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_EQ(cmds, std::vector<int>{2003});
+  socket.Closed();
+  ::close(idle);
+  ::close(half);
+  service.Stop();  // returns with the idle connections' threads ended
 }
 
 TEST(InitServiceTest, ExtraDataFieldsJoinTheAnswer) {

@@ -1,0 +1,92 @@
+// Scripts from the Lua bundle (tests/ui/scripts), started by the Lua host: a recycling list
+// dragged to its end and back, tabs switched, hidden and locked, tweens of both kinds.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "client/lua_host.h"
+#include "client/lua_manager.h"
+#include "engine/player.h"
+#include "engine/ui/ui_types.h"
+#include "support/engine_test.h"
+#include "support/lua_memory_source.h"
+
+namespace {
+
+using VOVudu::Manager::LuaManager;
+
+std::string ReadScript(const std::string& name) {
+  std::ifstream in(std::string(QRVA_SOURCE_DIR) + "/tests/ui/scripts/" + name + ".lua");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class UiScripts : public qrva::test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine::RegisterUiTypes();
+    source = std::make_shared<qrva::test::LuaMemorySource>();
+    LuaManager::SetAssetSource(source);
+  }
+  void TearDown() override {
+    try {
+      LuaHost::Instance().Shutdown();
+    } catch (...) {
+    }
+    LuaManager::SetAssetSource(nullptr);
+    EngineTest::TearDown();
+  }
+  // Starts the host with `module` (ui.<name>) as the test table T, built by T.Build when it has
+  // one and stepped by T.Update each frame, and runs frames until T.done (at most maxFrames).
+  void Start(const std::string& name, int maxFrames) {
+    source->Add("ui_" + name, ReadScript("ui_" + name));
+    source->Add("main", "T = require 'ui." + name + "'\nfunction Main() if T.Build then T.Build() end UpdateBeat:Add(T.Update) end");
+    LuaHost::Instance().Init();
+    engine::Player::AddHook(engine::FramePhase::Update, [] { LuaHost::Instance().Tick(); });
+    for (int i = 0; i < maxFrames && Eval("T.done") != "true"; ++i) Frames(1, 1.0 / 32);
+    ASSERT_EQ(Eval("T.done"), "true");
+  }
+  std::string Eval(const std::string& expr) {
+    auto& lua = *LuaHost::Instance().luaState;
+    lua.DoString("UIT_OUT = tostring(" + expr + ")");
+    lua_getglobal(lua.L(), "UIT_OUT");
+    std::string s = lua_tostring(lua.L(), -1);
+    lua_pop(lua.L(), 1);
+    return s;
+  }
+  void NoErrors() {
+    EXPECT_EQ(CountLogged(engine::LogType::Exception), 0);
+    EXPECT_EQ(CountLogged(engine::LogType::Error), 0);
+  }
+  std::shared_ptr<qrva::test::LuaMemorySource> source;
+};
+
+TEST_F(UiScripts, ListDraggedToItsEndAndBack) {
+  Start("listtest", 3000);
+  EXPECT_EQ(Eval("T.Check()"), "ok 54490 0");
+  NoErrors();
+}
+
+TEST_F(UiScripts, TabsByIndexAndTag) {
+  Start("tabtest", 100);
+  // A hidden tab leaves its toggle group, so a click on tab 0 leaves hidden tab 2 on; showing it
+  // and selecting it by index turns tab 0 off again.
+  EXPECT_EQ(Eval("table.concat(T.log, ', ')"),
+            "index 1, index 1 on 010 shown 010, turned tag2, tag2 on 001 shown 001, hide 2 on 001 shown 001, "
+            "locked click on 001 shown 001, index 0, click tag0, click 0 on 101 shown 101, cur tag0 0, index 2, "
+            "show 2 on 001 shown 001, turned nil");
+  NoErrors();
+}
+
+TEST_F(UiScripts, TweensOfBothKinds) {
+  Start("tweentest", 100);
+  EXPECT_EQ(Eval("table.concat(T.log, ', ') .. ' | ' .. table.concat(T.seen, ' ')"),
+            "tweening true, scale done 2.00, value done, list done Item2, move done, fade done | "
+            "0.25 0.50 0.00 0.75 0.63 1.00 2.50 5.63 10.00");
+  NoErrors();
+}
+
+}  // namespace
