@@ -279,6 +279,9 @@ class UpdateManager : public engine::Component {
   void ShowQuitAlert(const std::string& text, const std::string& ok);
   void OnDownloadFinished(const AssetUpdateInfo& assetData, int64_t share);
   void StartNext();
+  // The retry rule after a failed attempt of a download that had counted share bytes: the room
+  // question, a later attempt, or (after ten) the file given up and the run marked failed.
+  void RetryDownload(const AssetUpdateInfo& assetData, int64_t share, const std::string& temp, int64_t size);
   // Zeroes the run's counters (bytes and files, planned and finished).
   void ResetRunCounters();
   // A request line for the logs: the URL, " : " and the error text.
