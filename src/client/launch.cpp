@@ -321,10 +321,9 @@ engine::Routine Launch::postHttp(std::string url, InitRequest::Form form) {
   }
   isGetUrls = true;
   if (!request->error().empty()) {
-    engine::Log::Info("postURL error :" + request->error());
+    const std::string line = "postURL error :" + request->error();
     request->Dispose();
-    co_await WaitSeconds(1);
-    Retry();
+    co_await LogWaitRetry(line);
     co_return;
   }
   std::string text = request->downloadHandler()->text();
@@ -334,9 +333,7 @@ engine::Routine Launch::postHttp(std::string url, InitRequest::Form form) {
     return Assets::Plugins::Scripts::StringEncrypt::DecryptStr(t, k);
   });
   if (answer.outcome == InitResponse::Outcome::NotJson) {
-    engine::Log::Info("init jsonInfo is error ");
-    co_await WaitSeconds(1);
-    Retry();
+    co_await LogWaitRetry("init jsonInfo is error ");
     co_return;
   }
   if (auto* f = facade()) f->GameLogRecord("7", "init数据获取成功，" + LogQuote(answer.code));
@@ -348,9 +345,7 @@ engine::Routine Launch::postHttp(std::string url, InitRequest::Form form) {
     co_return;
   }
   if (answer.outcome == InitResponse::Outcome::NoData) {
-    engine::Log::Info("init jsonData is error, data is null");
-    co_await WaitSeconds(1);
-    Retry();
+    co_await LogWaitRetry("init jsonData is error, data is null");
     co_return;
   }
   std::string apk;
@@ -372,6 +367,12 @@ engine::Routine Launch::postHttp(std::string url, InitRequest::Form form) {
       break;
   }
   TabChange();
+}
+
+engine::Routine Launch::LogWaitRetry(std::string line) {
+  engine::Log::Info(line);
+  co_await WaitSeconds(1);
+  Retry();
 }
 
 // The watchdog: resend while no answer is taken, 500 frames after the latest send.

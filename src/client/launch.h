@@ -139,6 +139,8 @@ class Launch : public engine::Component {
   // Starts the SDK and names it the game's SDK type, when the launch flags use it.
   void StartSdkWhenUsed();
   void Retry();
+  // An init request that failed: its log line, a second's wait, then the retry.
+  engine::Routine LogWaitRetry(std::string line);
   void QuitApplication();
   // The dialog's button that closes it and quits the game, and the dialog with that one button.
   std::function<void()> CloseAndQuit();
