@@ -29,6 +29,7 @@
 #include "engine/package.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
+#include "engine/text.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/ui/canvas_scaler.h"
@@ -50,12 +51,6 @@ namespace {
 
 std::string PackagedUrl(const std::string& name) {
   return Utility::GetCombineClientStreanmingRootPath(true, false, false) + name;
-}
-
-bool IsHttpAddress(const std::string& url) {
-  auto lower = url.substr(0, 8);
-  for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower.starts_with("http://") || lower.starts_with("https://");
 }
 
 }  // namespace
@@ -103,10 +98,13 @@ void Launch::Start() {
   engine::Screen::SetAutorotateToPortraitUpsideDown(false);
   engine::Screen::SetAutorotateToLandscapeLeft(true);
   engine::Screen::SetAutorotateToLandscapeRight(true);
-  if (UseSdk) {
-    VorelSdkAgent::GetInstance()->init();
-    GameSetting::type = "vorelsdk";
-  }
+  StartSdkWhenUsed();
+}
+
+void Launch::StartSdkWhenUsed() {
+  if (!UseSdk) return;
+  VorelSdkAgent::GetInstance()->init();
+  GameSetting::type = "vorelsdk";
 }
 
 void Launch::OnDestroy() {
@@ -134,10 +132,7 @@ engine::Routine Launch::ReadLaunchConfig() {
     GameSetting::isH5SmallPackage = false;
   }
   OnLaunchConfigLoaded();
-  if (UseSdk) {
-    VorelSdkAgent::GetInstance()->init();
-    GameSetting::type = "vorelsdk";
-  }
+  StartSdkWhenUsed();
 }
 
 // Step 3: survive scene loads, the facade, the updater.
@@ -184,10 +179,7 @@ void Launch::OnLocalAssetInfoRead() {
 engine::Routine Launch::ReadSettingConfig() {
   auto fail = [this](const std::string& why) {
     engine::Log::Error("build settings: " + why);
-    ShowAlertView("更新失败，请检查网络!!!", "确定", "", [this] {
-      alertView.reset();
-      QuitApplication();
-    }, nullptr);
+    ShowQuitAlert("更新失败，请检查网络!!!");
   };
 
   // The secrets come first, from their own file; nothing of them reaches the log.
@@ -271,6 +263,15 @@ void Launch::ShowAlertView(const std::string& tips, const std::string& btnTip, c
 
 void Launch::QuitApplication() { engine::Application::Quit(0); }
 
+std::function<void()> Launch::CloseAndQuit() {
+  return [this] {
+    alertView.reset();
+    QuitApplication();
+  };
+}
+
+void Launch::ShowQuitAlert(const std::string& tips) { ShowAlertView(tips, "确定", "", CloseAndQuit(), nullptr); }
+
 void Launch::requestUrls(bool isUserIp) {
   if (curRequestInitCount >= maxRequestInitLimitCount) {
     ShowAlertView("检查更新失败，是否重新请求？", "确定", "", [this, isUserIp] {
@@ -306,10 +307,9 @@ engine::Routine Launch::postHttp(std::string url, InitRequest::Form form) {
   }
   isGetUrls = true;
   if (!request->error().empty()) {
-    engine::Log::Info("postURL error :" + request->error());
+    const std::string line = "postURL error :" + request->error();
     request->Dispose();
-    co_await engine::Seconds{1};
-    Retry();
+    co_await LogWaitRetry(line);
     co_return;
   }
   std::string text = request->downloadHandler()->text();
@@ -319,9 +319,7 @@ engine::Routine Launch::postHttp(std::string url, InitRequest::Form form) {
     return Assets::Plugins::Scripts::StringEncrypt::DecryptStr(t, k);
   });
   if (answer.outcome == InitResponse::Outcome::NotJson) {
-    engine::Log::Info("init jsonInfo is error ");
-    co_await engine::Seconds{1};
-    Retry();
+    co_await LogWaitRetry("init jsonInfo is error ");
     co_return;
   }
   if (auto* f = facade()) f->GameLogRecord("7", "init数据获取成功，" + LogQuote(answer.code));
@@ -333,9 +331,7 @@ engine::Routine Launch::postHttp(std::string url, InitRequest::Form form) {
     co_return;
   }
   if (answer.outcome == InitResponse::Outcome::NoData) {
-    engine::Log::Info("init jsonData is error, data is null");
-    co_await engine::Seconds{1};
-    Retry();
+    co_await LogWaitRetry("init jsonData is error, data is null");
     co_return;
   }
   std::string apk;
@@ -344,14 +340,11 @@ engine::Routine Launch::postHttp(std::string url, InitRequest::Form form) {
       ShowAlertView("您的版本过低，请更新最新版本！", "更新", "取消", [this, apk] {
         alertView.reset();
         // Only a web address goes to the browser; anything else in the answer is not opened.
-        if (IsHttpAddress(apk))
+        if (engine::text::IsHttpAddress(apk))
           engine::Application::OpenURL(apk);
         else
           engine::Log::Warning("init: the package link is not an http(s) address");
-      }, [this] {
-        alertView.reset();
-        QuitApplication();
-      });
+      }, CloseAndQuit());
       co_return;
     case InitResponse::Version::Unreadable:
       engine::Log::Warning("init: versionCode is not a decimal integer, the version is not checked");
@@ -360,6 +353,12 @@ engine::Routine Launch::postHttp(std::string url, InitRequest::Form form) {
       break;
   }
   TabChange();
+}
+
+engine::Routine Launch::LogWaitRetry(std::string line) {
+  engine::Log::Info(line);
+  co_await engine::Seconds{1};
+  Retry();
 }
 
 // The watchdog: resend while no answer is taken, 500 frames after the latest send.
@@ -481,18 +480,18 @@ void Launch::StartDecompressFile(std::function<void()> callback) {
   zipJob_->outputPath = persistent;
   zipJob_->filePath = engine::Application::dataPath() + "!assets/" + zipName;
   zipJob_->finishCallback = std::move(callback);
-  zipJob_->state = 1;
+  zipJob_->state = ZipState::Running;
   zipProgressShownAt_ = -1;
   zipThread_ = std::thread([job = zipJob_] {
     job->result = ExtractZip(job->filePath, job->outputPath, &job->progress);
-    job->state = 2;
+    job->state = ZipState::Finished;
   });
 }
 
 void Launch::CheckIsZipDecompressCompleted() {
   if (!zipJob_) return;
   double now = engine::Time::realtimeSinceStartup();
-  if (zipJob_->state == 1) {
+  if (zipJob_->state == ZipState::Running) {
     if (zipProgressShownAt_ < 0 || now - zipProgressShownAt_ >= 1.0) {
       zipProgressShownAt_ = now;
       if (m_update && m_update->view())
@@ -500,7 +499,7 @@ void Launch::CheckIsZipDecompressCompleted() {
     }
     return;
   }
-  if (zipJob_->state != 2) return;
+  if (zipJob_->state != ZipState::Finished) return;
   if (zipThread_.joinable()) zipThread_.join();
   auto job = std::move(zipJob_);
   zipJob_.reset();
@@ -514,10 +513,7 @@ void Launch::CheckIsZipDecompressCompleted() {
   }
   engine::Log::Info("decompress failed, ReDecompress");
   if (++zipFailures_ >= 5) {
-    ShowAlertView("初始化失败，请重启游戏！", "确定", "", [this] {
-      alertView.reset();
-      QuitApplication();
-    }, nullptr);
+    ShowQuitAlert("初始化失败，请重启游戏！");
     return;
   }
   StartDecompressFile(std::move(job->finishCallback));
@@ -559,14 +555,7 @@ bool Launch::CheckIsVerify() {
 }
 
 void Launch::SplitVerifyInitUrl(const std::string& text) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (true) {
-    size_t amp = text.find('&', start);
-    parts.push_back(text.substr(start, amp == std::string::npos ? std::string::npos : amp - start));
-    if (amp == std::string::npos) break;
-    start = amp + 1;
-  }
+  const auto parts = engine::text::Split(text, '&');
   if (parts.size() > 0) GameURL::getVerifyInit = parts[0];
   if (parts.size() > 1) GameSetting::verifyDate = parts[1];
   if (parts.size() > 2) {
@@ -642,15 +631,7 @@ std::string Launch::GetFuseFileName(const std::string& name) const {
         if (auto v = lookIn(e.get<std::string>())) return *v;
   } else if (list.is_string()) {
     // One text of pairs: "key1,value1,key2,value2".
-    std::string all = list.get<std::string>();
-    std::vector<std::string> items;
-    size_t start = 0;
-    while (true) {
-      size_t c = all.find(',', start);
-      items.push_back(all.substr(start, c == std::string::npos ? std::string::npos : c - start));
-      if (c == std::string::npos) break;
-      start = c + 1;
-    }
+    const auto items = engine::text::Split(list.get<std::string>(), ',');
     for (size_t i = 0; i + 1 < items.size(); i += 2)
       if (items[i] == name) return items[i + 1];
   }

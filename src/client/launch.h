@@ -111,10 +111,11 @@ class Launch : public engine::Component {
   std::string GetFuseFileName(const std::string& name) const;
 
   // The job record of the packaged-zip extraction; state and result are written by the worker.
+  enum class ZipState { Waiting, Running, Finished };
   struct ZipDecompressParam {
     std::string outputPath;
     std::string filePath;
-    std::atomic<int> state{0};  // 0 waiting, 1 running, 2 finished
+    std::atomic<ZipState> state{ZipState::Waiting};
     std::function<void()> finishCallback;
     std::atomic<bool> result{false};
     std::atomic<float> progress{0};
@@ -135,12 +136,18 @@ class Launch : public engine::Component {
   engine::Routine MoveOldClientFiles();
   void InitCrashReport();
   void ReportSDKSendGameZoneId();
+  // Starts the SDK and names it the game's SDK type, when the launch flags use it.
+  void StartSdkWhenUsed();
   void Retry();
+  // An init request that failed: its log line, a second's wait, then the retry.
+  engine::Routine LogWaitRetry(std::string line);
   void QuitApplication();
+  // The dialog's button that closes it and quits the game, and the dialog with that one button.
+  std::function<void()> CloseAndQuit();
+  void ShowQuitAlert(const std::string& tips);
 
   engine::Handle<engine::GameObject> mainCamera_;
   std::string commandlineArgs;
-  std::shared_ptr<PlatformSdkManager> facadeOwned_;
 
   // Zip extraction.
   std::shared_ptr<ZipDecompressParam> zipJob_;

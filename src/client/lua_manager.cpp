@@ -1,6 +1,6 @@
 #include "client/lua_manager.h"
 
-#include <cctype>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -8,17 +8,15 @@
 #include "client/lua_bundle_source.h"
 #include "client/lua_host_config.h"
 #include "engine/log.h"
+#include "engine/text.h"
 
 namespace VOVudu::Manager {
 
 std::string LuaManager::AssetName(const std::string& fileName) {
   std::string name = fileName;
   for (size_t at = name.find(".lua"); at != std::string::npos; at = name.find(".lua", at)) name.erase(at, 4);
-  for (char& c : name) {
-    if (c == '/') c = '_';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  return name;
+  std::replace(name.begin(), name.end(), '/', '_');
+  return engine::text::LowerAscii(std::move(name));
 }
 
 std::optional<std::string> LuaManager::ReadFile(const std::string& fileName) {

@@ -9,6 +9,7 @@
 #include "content/file_utils.h"
 #include "core/coroutine_creator.h"
 #include "engine/log.h"
+#include "engine/text.h"
 
 namespace VOVudu::Update {
 
@@ -16,10 +17,7 @@ namespace fs = std::filesystem;
 
 
 bool AssetBundleRecompress::IsUnRecompressFile(std::string_view assetPath) {
-  std::string lower(assetPath);
-  for (auto& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  const std::string lower = engine::text::LowerAscii(std::string(assetPath));
   if (lower.find("version/") != std::string::npos || lower.find(LuaABName) != std::string::npos) return true;
   return !lower.ends_with(".ab");
 }

@@ -2,6 +2,7 @@
 
 #include "content/content_settings.h"
 #include "content/update_manager.h"
+#include "engine/text.h"
 
 namespace VOVudu::Update {
 
@@ -22,11 +23,7 @@ void AssetLoadManagerPlugins::SetDownloadAssetPath() {
 }
 
 std::optional<std::string> AssetLoadManagerPlugins::ChangeAssetPath(std::string_view name) {
-  std::string lower(name);
-  for (auto& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  if (const auto* info = UpdateManager::AssetMd5Info().Find(lower)) return std::string(info->Md5);
+  if (const auto* info = UpdateManager::AssetMd5Info().Find(engine::text::LowerAscii(std::string(name)))) return std::string(info->Md5);
   return std::nullopt;
 }
 

@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -12,6 +11,8 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+
+#include "engine/text.h"
 
 namespace Assets::Code::_Net {
 
@@ -200,11 +201,6 @@ WebExceptionStatus StatusOf(CURLcode code) {
   }
 }
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
 void Check(CURLcode code) {
   if (code != CURLE_OK) throw std::runtime_error(std::string("curl set-up failed: ") + curl_easy_strerror(code));
 }
@@ -269,14 +265,14 @@ HttpTransferResult HttpTransfer::Get(const HttpTransferSettings& settings, uint8
   }
   CurlText scheme, host, port;
   curl_url_get(url.get(), CURLUPART_SCHEME, &scheme.p, 0);
-  std::string schemeText = scheme.p ? Lower(scheme.p) : "";
+  std::string schemeText = scheme.p ? engine::text::LowerAscii(scheme.p) : "";
   if (schemeText != "http" && schemeText != "https") {
     result.kind = HttpTransferResult::Kind::NotHttp;
     return result;
   }
   curl_url_get(url.get(), CURLUPART_HOST, &host.p, 0);
   curl_url_get(url.get(), CURLUPART_PORT, &port.p, CURLU_DEFAULT_PORT);
-  std::string server = Lower(host.p ? host.p : "") + ":" + (port.p ? port.p : "");
+  std::string server = engine::text::LowerAscii(host.p ? host.p : "") + ":" + (port.p ? port.p : "");
 
   TransferState state;
   state.settings = &settings;

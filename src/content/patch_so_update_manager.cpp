@@ -18,6 +18,7 @@
 #include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/text.h"
 #include "engine/web_request.h"
 #include "platform/platform_sdk_manager.h"
 
@@ -27,17 +28,6 @@ namespace fs = std::filesystem;
 using Assets::Plugins::Code::FileUtils;
 
 namespace {
-
-std::vector<std::string> Split(const std::string& text, char sep) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (;;) {
-    const size_t at = text.find(sep, start);
-    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) return parts;
-    start = at + 1;
-  }
-}
 
 std::string Join(const std::vector<std::string>& parts, char sep) {
   std::string out;
@@ -135,7 +125,7 @@ engine::Routine PatchSOUpdateManager::GetLocalPatchSoVersion() {
                                            ContentSettings::bounds.requestTimeoutMs);
   co_await request->SendWebRequest();
   if (request->error().empty()) {
-    localPatchSoVersionArray_ = Split(request->downloadHandler()->text(), '|');
+    localPatchSoVersionArray_ = engine::text::Split(request->downloadHandler()->text(), '|');
     if (!localPatchSoVersionArray_->empty() && link_.InitLoadViewLocalVersion)
       link_.InitLoadViewLocalVersion(localPatchSoVersionArray_->front());
   } else {
@@ -170,7 +160,7 @@ engine::Routine PatchSOUpdateManager::GetServerPatchSoVersion() {
     // page is no patch version.
     engine::Log::Info(url + " : " + request->error());
   } else {
-    serverPatchSoVersionArray_ = Split(request->downloadHandler()->text(), '|');
+    serverPatchSoVersionArray_ = engine::text::Split(request->downloadHandler()->text(), '|');
     if (!serverPatchSoVersionArray_->empty() && link_.InitLoadViewServerVersion)
       link_.InitLoadViewServerVersion(serverPatchSoVersionArray_->front());
   }
@@ -220,7 +210,7 @@ void PatchSOUpdateManager::ParsePatchSOVersionInfo(const std::vector<std::string
                                                    AssetInfoTable& infoDic) {
   const std::string test = curCupArchABI_.find("x86") != std::string::npos ? "x86" : curCupArchABI_;
   for (size_t i = 1; i < infoStrArray.size(); ++i) {
-    const auto fields = Split(infoStrArray[i], ',');
+    const auto fields = engine::text::Split(infoStrArray[i], ',');
     if (fields.size() < 3) {
       engine::Log::Error("localPatchSoVersion Info error");
       continue;
@@ -243,18 +233,13 @@ void PatchSOUpdateManager::OnUpdateVersionSO() {
     ShowQuitAlert("更新失败，请检查网络.");
     return;
   }
-  _updateCountSize = 0;
-  _updateCount = 0;
-  _downloadFinishResNumber = 0;
-  _downloadFinishSize = 0;
+  ResetRunCounters();
   updateResList_.clear();
   if (_alertView) {
     _alertView->Destory();
     _alertView.reset();
   }
-  curCupArchABI_ = get_arch_abi();
-  std::transform(curCupArchABI_.begin(), curCupArchABI_.end(), curCupArchABI_.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  curCupArchABI_ = engine::text::LowerAscii(get_arch_abi());
   engine::Log::Info("curCupArchABI:  " + curCupArchABI_);
 
   AssetInfoTable local, server;
@@ -446,7 +431,7 @@ void PatchSOUpdateManager::UpdateAllAssetComplete() {
   }
   const auto& server = *serverPatchSoVersionArray_;
   const std::string archive = curDownSOArch_.empty() ? "" : SavePath(curDownSOArch_);
-  const std::string data = server.size() > 1 ? SavePath(Split(server[1], ',').front()) : "";
+  const std::string data = server.size() > 1 ? SavePath(engine::text::Split(server[1], ',').front()) : "";
   if (archive.empty() || !Exists(archive) || data.empty() || !Exists(data)) {
     EndUpdate(false);
     return;
@@ -512,6 +497,10 @@ void PatchSOUpdateManager::EndUpdate(bool success) {
 void PatchSOUpdateManager::RemoveUpdater() {
   _isUpdate = false;
   updateResList_.clear();
+  ResetRunCounters();
+}
+
+void PatchSOUpdateManager::ResetRunCounters() {
   _updateCountSize = 0;
   _updateCount = 0;
   _downloadFinishResNumber = 0;

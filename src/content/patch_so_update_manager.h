@@ -99,6 +99,8 @@ class PatchSOUpdateManager : public engine::Component {
   void Dispose() { _isDispose = true; }
 
  private:
+  // Zeroes the run's counters (bytes and files, planned and finished).
+  void ResetRunCounters();
   std::string LocalRoot() const;
   UpdateManager* updater() const;
   void LinkUpdater();

@@ -15,6 +15,7 @@
 #include "content/content_settings.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/text.h"
 
 using VOVudu::Update::ContentSettings;
 
@@ -115,8 +116,7 @@ void SetDesKey(des_ctx& ctx, std::string_view key, uint8_t iv[DES_BLOCK_SIZE]) {
 }
 
 std::string IconvName(std::string_view codeType) {
-  std::string n(codeType);
-  for (auto& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string n = engine::text::LowerAscii(std::string(codeType));
   if (n.empty()) return "UTF-8";
   if (n == "unicode" || n == "utf-16") return "UTF-16LE";
   if (n == "bigendianunicode") return "UTF-16BE";

@@ -1,3 +1,5 @@
+// The updater's base: its content roots, the packaged path-to-MD5 table and its fill at start-up,
+// the MD5 helpers and the bounded list request.
 #include "content/update_manager.h"
 
 #include <fcntl.h>
@@ -10,6 +12,7 @@
 #include "content/md5_hex.h"
 #include "content/string_encrypt.h"
 #include "engine/log.h"
+#include "engine/text.h"
 #include "engine/web_request.h"
 
 namespace VOVudu::Update {
@@ -21,11 +24,7 @@ AssetInfoTable& UpdateManager::AssetMd5Info() {
 
 std::optional<std::string> UpdateManager::PackagedAssetMd5(std::string_view assetName) {
   std::string key(assetName);
-  if (::strcasecmp(key.c_str(), "AssetBundles") != 0) {
-    for (auto& c : key) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
+  if (::strcasecmp(key.c_str(), "AssetBundles") != 0) key = engine::text::LowerAscii(std::move(key));
   if (const auto* info = AssetMd5Info().Find(key)) return std::string(info->Md5);
   return std::nullopt;
 }

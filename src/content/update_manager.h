@@ -44,7 +44,7 @@ class UpdateManager : public engine::Component {
   static constexpr const char* ManifestFileName = "AssetBundles";
   static constexpr const char* DllFileName = "main.assetbundle";
 
-  // The one updater; set when it is made.
+  // The one updater: set by its constructor, cleared by its destructor.
   static inline UpdateManager* Instance = nullptr;
 
   // What the updater and the recompressor ask of the launcher above them; the launcher hands these
@@ -104,6 +104,12 @@ class UpdateManager : public engine::Component {
   // The server's asset list in an answer; none (with the reason) when the answer cannot be that
   // list: not read whole, or naming no file at all (the list names at least the version record).
   static std::optional<AssetInfoTable> ReadServerList(std::string_view text, std::string& why);
+  // The same for a finished request of that list: none when the request failed; text is the
+  // answer, why the request's error or why the answer is not the list.
+  static std::optional<AssetInfoTable> ReadServerList(const engine::WebRequest& request, std::string& text,
+                                                      std::string& why);
+  // A request that ended without an answer, or with an HTTP error status.
+  static bool RequestFailed(const engine::WebRequest& r) { return r.isNetworkError() || r.isHttpError(); }
   // Delay before a silent retry of the attempt (at least a frame, growing with each failure);
   // the patcher's retries use it as well.
   static double RetryDelay(int attempt);
@@ -255,6 +261,12 @@ class UpdateManager : public engine::Component {
   // The plan's local list (persistent, else packaged, else empty); localListRead_ tells whether
   // it was read.
   engine::Routine ReadLocalList();
+  // The server's asset list (with its persistent copy), and the pack lists of the download level
+  // into the candidates; listFetched_ tells whether the step got its lists (when not, it has
+  // asked its question or restarted the plan).
+  engine::Routine FetchServerList();
+  engine::Routine FetchPackLists();
+  std::string ServerVersionCode() const;
   void AddPaths(std::vector<std::string> paths);
   void AddPresentPaths(std::vector<std::string> paths);
   engine::Routine UpdateNewRes();
@@ -271,6 +283,11 @@ class UpdateManager : public engine::Component {
   void ShowQuitAlert(const std::string& text, const std::string& ok);
   void OnDownloadFinished(const AssetUpdateInfo& assetData, int64_t share);
   void StartNext();
+  // The retry rule after a failed attempt of a download that had counted share bytes: the room
+  // question, a later attempt, or (after ten) the file given up and the run marked failed.
+  void RetryDownload(const AssetUpdateInfo& assetData, int64_t share, const std::string& temp, int64_t size);
+  // Zeroes the run's counters (bytes and files, planned and finished).
+  void ResetRunCounters();
   // A request line for the logs: the URL, " : " and the error text.
   static void LogRequestLine(const std::string& line, bool asInfo);
   // A failed list request of the plan: true while a silent retry is due (the caller waits
@@ -316,6 +333,7 @@ class UpdateManager : public engine::Component {
   // The plan read a local table for this run (WriteLocalAssetInfo writes nothing without one).
   bool hasLocalTable_ = false;
   bool localListRead_ = false;
+  bool listFetched_ = false;
   int reportsInFlight_ = 0;
   // Downloads waiting for the player to make room on the disk.
   std::vector<AssetUpdateInfo> waitingForRoom_;

@@ -25,8 +25,6 @@ using Assets::Plugins::Code::FileUtils;
 
 namespace {
 
-bool Failed(const engine::WebRequest& r) { return r.isNetworkError() || r.isHttpError(); }
-
 bool FileExists(const std::string& path) {
   std::error_code ec;
   return fs::exists(path, ec);
@@ -56,10 +54,7 @@ std::string UpdateManager::LocalTimeStamp() {
 }
 
 void UpdateManager::PrepareResource() {
-  _downloadFinishSize = 0;
-  _updateCountSize = 0;
-  _downloadFinishResNumber = 0;
-  _updateResCount = 0;
+  ResetRunCounters();
   StartCoroutine(ReadLocalVersion());
 }
 
@@ -94,7 +89,7 @@ engine::Routine UpdateManager::RequestServerVersion() {
   co_await request->SendWebRequest();
   std::optional<VersionInfo> info;
   std::string error = request->error();
-  if (!Failed(*request)) {
+  if (!RequestFailed(*request)) {
     info = VersionInfo::Parse(request->downloadHandler()->text());
     if (!info) error = "not a version record";
   }
@@ -169,10 +164,7 @@ void UpdateManager::CheckUpdateRes() {
       engine::Log::Error("Resources Server Url is null...");
       return;
     }
-    _downloadFinishSize = 0;
-    _updateCountSize = 0;
-    _downloadFinishResNumber = 0;
-    _updateResCount = 0;
+    ResetRunCounters();
     OnUpdateVersionRes();
     return;
   }
@@ -213,13 +205,8 @@ engine::Routine UpdateManager::ParserLocalAssetInfo() {
                                                (_serverVersionInfo ? _serverVersionInfo->VersionCode : ""));
     auto request = BoundedGet(url, bounds.maxListBytes, bounds.listTimeoutMs);
     co_await request->SendWebRequest();
-    std::string why = request->error();
-    std::optional<AssetInfoTable> list;
-    std::string text;
-    if (!Failed(*request)) {
-      text = request->downloadHandler()->text();
-      list = ReadServerList(text, why);
-    }
+    std::string text, why;
+    auto list = ReadServerList(*request, text, why);
     if (list) {
       const std::string copy = GetAssetLocalPath(ServerAssetInfoFileName);
       if (FileUtils::WriteFile(copy, text)) {

@@ -1,3 +1,5 @@
+// The updater's two bundle rewrites: the start-up pass over the packaged bundles and the rewrite
+// of one downloaded file.
 #include "content/update_manager_recompress.h"
 
 #include <filesystem>

@@ -96,6 +96,31 @@ engine::Routine UpdateManager::StartDownloadLater(AssetUpdateInfo assetData, dou
   NewDownloadAssetBundle(assetData);
 }
 
+void UpdateManager::RetryDownload(const AssetUpdateInfo& assetData, int64_t share, const std::string& temp,
+                                  int64_t size) {
+  std::error_code ec;
+  fs::remove(temp, ec);  // a failed attempt leaves nothing behind
+  _downloadFinishSize -= share;
+  // A file that cannot be written for want of room fails every attempt alike: the player is
+  // asked to make room instead, and the attempt is not counted.
+  if (NoRoomFor(temp + ".room", size)) {
+    ++running_;  // held while the question is open, so the run cannot look finished
+    AskForRoom(assetData);
+    return;
+  }
+  const int count = ++dic[assetData.Path];
+  if (count < 10) {
+    ++running_;  // held until the delayed start, so the run cannot look finished meanwhile
+    StartCoroutine(StartDownloadLater(assetData, RetryDelay(count - 1)));
+  } else {
+    _isError = true;
+    // A file given up on is done but not downloaded: its bytes do not count as progress, so
+    // the view never reaches 100 % after a failure.
+    ++_downloadFinishResNumber;
+    StartNext();
+  }
+}
+
 void UpdateManager::NewDownloadAssetBundle(const AssetUpdateInfo& assetData) {
   if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable) {
     ShowQuitAlert("更新失败，请检查网络", "确定");
@@ -111,30 +136,11 @@ void UpdateManager::NewDownloadAssetBundle(const AssetUpdateInfo& assetData) {
   ++running_;
 
   auto live = [this, run] { return run == runId_ && !_isDispose; };
-  auto retry = [this, assetData, share, temp, size] {
-    std::error_code ec;
-    fs::remove(temp, ec);  // a failed attempt leaves nothing behind
-    // A file that cannot be written for want of room fails every attempt alike: the player is
-    // asked to make room instead, and the attempt is not counted.
-    if (NoRoomFor(temp + ".room", size)) {
-      _downloadFinishSize -= *share;
-      ++running_;  // held while the question is open, so the run cannot look finished
-      AskForRoom(assetData);
-      return;
-    }
-    const int count = ++dic[assetData.Path];
-    if (count < 10) {
-      _downloadFinishSize -= *share;
-      ++running_;  // held until the delayed start, so the run cannot look finished meanwhile
-      StartCoroutine(StartDownloadLater(assetData, RetryDelay(count - 1)));
-    } else {
-      _isError = true;
-      // A file given up on is done but not downloaded: its bytes do not count as progress, so
-      // the view never reaches 100 % after a failure.
-      _downloadFinishSize -= *share;
-      ++_downloadFinishResNumber;
-      StartNext();
-    }
+  // A failed attempt: its log line, its failure report, then the retry rule.
+  auto fail = [this, assetData, share, temp, size](const std::string& logLine, const std::string& report) {
+    engine::Log::Info(logLine);
+    requestError(report);
+    RetryDownload(assetData, *share, temp, size);
   };
 
   WebRequestManager::Instance()->WebRequestDownload(
@@ -145,14 +151,10 @@ void UpdateManager::NewDownloadAssetBundle(const AssetUpdateInfo& assetData) {
         const long code = request.responseCode();
         if (code != 200) {
           const std::string line = "加载" + url + "失败, 返回码为：" + std::to_string(code);
-          engine::Log::Info(line);
-          requestError(line);
-          retry();
+          fail(line, line);
         } else if (!CheckDataValid(assetData, request)) {
           const std::string line = "加载" + url + "的MD5失败";
-          engine::Log::Info(line);
-          requestError(line);
-          retry();
+          fail(line, line);
         } else if (_isError && assetData.Path == VersionInfoFileName) {
           std::error_code ec;
           fs::remove(temp, ec);
@@ -166,17 +168,13 @@ void UpdateManager::NewDownloadAssetBundle(const AssetUpdateInfo& assetData) {
         if (!live()) return;
         --running_;
         const std::string line = "加载" + url + "出错：" + std::to_string(code);
-        engine::Log::Info(line);
-        requestError(line);
-        retry();
+        fail(line, line);
         RaiseProgress();
       },
       [=, this] {
         if (!live()) return;
         --running_;
-        engine::Log::Info("加载" + url + "超时" + std::to_string(attempt));
-        requestError("加载" + url + "超时");
-        retry();
+        fail("加载" + url + "超时" + std::to_string(attempt), "加载" + url + "超时");
         RaiseProgress();
       },
       [=, this](float p) {
@@ -275,13 +273,17 @@ void UpdateManager::EndUpdate(bool isWriteAsset) {
   }
 }
 
-void UpdateManager::RemoveUpdater() {
-  UpdateProgress = nullptr;
-  m_UpdateResByGame = false;
+void UpdateManager::ResetRunCounters() {
   _updateCountSize = 0;
   _downloadFinishSize = 0;
   _updateResCount = 0;
   _downloadFinishResNumber = 0;
+}
+
+void UpdateManager::RemoveUpdater() {
+  UpdateProgress = nullptr;
+  m_UpdateResByGame = false;
+  ResetRunCounters();
   _localAssetInfoDic.Clear();
   hasLocalTable_ = false;
   _updateResList.clear();

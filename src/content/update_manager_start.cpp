@@ -14,7 +14,6 @@
 namespace VOVudu::Update {
 
 void UpdateManager::Awake() {
-  Instance = this;
   if (gameObject()) {
     patchUpdateManager = gameObject()->GetComponent<PatchSOUpdateManager>();
     if (!patchUpdateManager) patchUpdateManager = gameObject()->AddComponent<PatchSOUpdateManager>();

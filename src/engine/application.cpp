@@ -1,6 +1,7 @@
 #include "engine/application.h"
 
 #include "engine/log.h"
+#include "engine/text.h"
 
 namespace engine {
 
@@ -95,8 +96,7 @@ bool Application::restartRequested() { return A().restart; }
 int Application::exitCode() { return A().exitCode; }
 
 void Application::OpenURL(const std::string& url) {
-  auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
-  if (!starts("http://") && !starts("https://")) {
+  if (!text::IsHttpAddress(url)) {
     Log::Warning("OpenURL: only http and https addresses are opened: " + url);
     return;
   }

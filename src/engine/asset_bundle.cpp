@@ -14,6 +14,7 @@
 #include "engine/main_thread.h"
 #include "engine/asset_bundle_writer.h"
 #include "engine/package.h"
+#include "engine/text.h"
 
 namespace engine {
 
@@ -21,12 +22,6 @@ namespace {
 
 // Files above this are not bundles we would write; refuse before reading them into memory.
 constexpr uint64_t kMaxBundleFileSize = bundle_format::kMaxBodySize + (64u << 20);
-
-std::string LowerAscii(std::string s) {
-  for (auto& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 std::mutex g_loadedMutex;
 std::map<std::string, std::shared_ptr<AssetBundle>>& Loaded() {
@@ -243,7 +238,7 @@ bool AssetBundleManifest::Parse(const std::string& text, Dependencies& out, std:
 
 AssetBundle::AssetBundle(std::string name, std::string source, bundle_format::Decoded decoded)
     : Object(std::move(name)), source_(std::move(source)), compression_(decoded.compression), data_(std::move(decoded)) {
-  for (size_t i = 0; i < data_.entries.size(); ++i) index_.emplace(LowerAscii(data_.entries[i].name), i);
+  for (size_t i = 0; i < data_.entries.size(); ++i) index_.emplace(text::LowerAscii(data_.entries[i].name), i);
   loaded_.resize(data_.entries.size());
 }
 
@@ -362,7 +357,7 @@ void AssetBundle::RegisterAssetType(AssetType type, AssetReader reader) {
 }
 
 bool AssetBundle::Contains(const std::string& assetName) const {
-  return !unloaded_ && index_.count(LowerAscii(assetName)) > 0;
+  return !unloaded_ && index_.count(text::LowerAscii(assetName)) > 0;
 }
 
 std::vector<std::string> AssetBundle::GetAllAssetNames() const {
@@ -397,7 +392,7 @@ std::shared_ptr<Asset> AssetBundle::LoadIndex(size_t i) {
 
 std::shared_ptr<Asset> AssetBundle::LoadAsset(const std::string& name, AssetType type) {
   if (unloaded_) return nullptr;
-  auto it = index_.find(LowerAscii(name));
+  auto it = index_.find(text::LowerAscii(name));
   if (it == index_.end()) return nullptr;
   auto& e = data_.entries[it->second];
   if (type != AssetType::Object && static_cast<AssetType>(e.type) != type) return nullptr;

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "engine/text.h"
+
 namespace engine {
 
 const char* AssetBundleCompressionName(AssetBundleCompression c) {
@@ -77,12 +79,6 @@ class Reader {
   std::string_view s_;
   size_t pos_ = 0;
 };
-
-std::string LowerAscii(std::string s) {
-  for (auto& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 bool DecodeLzma(std::string_view payload, uint64_t bodySize, std::string& body, std::string& error) {
   lzma_stream strm = LZMA_STREAM_INIT;
@@ -213,7 +209,7 @@ bool ParseBody(Decoded& out, std::string& error) {
       error = "asset '" + e.name + "' lies outside the bundle data";
       return false;
     }
-    if (!seen.insert(LowerAscii(e.name)).second) {
+    if (!seen.insert(text::LowerAscii(e.name)).second) {
       error = "asset '" + e.name + "' appears twice";
       return false;
     }

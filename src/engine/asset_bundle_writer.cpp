@@ -3,22 +3,16 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace engine {
+#include "engine/text.h"
 
-namespace {
-std::string LowerAscii(std::string s) {
-  for (auto& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-}  // namespace
+namespace engine {
 
 void AssetBundleWriter::Add(std::string assetName, AssetType type, std::string bytes) {
   if (assetName.empty()) throw std::invalid_argument("asset without a name");
   if (type == AssetType::Object) throw std::invalid_argument("asset '" + assetName + "' without a kind");
-  auto lower = LowerAscii(assetName);
+  auto lower = text::LowerAscii(assetName);
   for (auto& a : assets_)
-    if (LowerAscii(a.name) == lower) throw std::invalid_argument("asset '" + assetName + "' added twice");
+    if (text::LowerAscii(a.name) == lower) throw std::invalid_argument("asset '" + assetName + "' added twice");
   assets_.push_back({std::move(assetName), static_cast<uint32_t>(type), std::move(bytes)});
 }
 

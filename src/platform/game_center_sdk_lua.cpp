@@ -1,3 +1,4 @@
+// Lua face of GameCenterSDK: its state, its callback slots and its operations.
 #include "lua/class_builder.h"
 #include "lua/registry.h"
 #include "platform/callback_slot_lua.h"

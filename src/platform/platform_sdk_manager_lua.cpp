@@ -1,3 +1,5 @@
+// Lua face of the SDK facade (PlatformSdkManager) and its callback slots, with the small SDK
+// classes scripts name beside it (TextEditor, VorelSdkCallback, SteamManager, AndroidSdkManager).
 #include "device/text_editor.h"
 #include "lua/class_builder.h"
 #include "lua/registry.h"

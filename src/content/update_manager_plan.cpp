@@ -17,6 +17,7 @@
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/text.h"
 #include "engine/web_request.h"
 #include "platform/platform_sdk_manager.h"
 
@@ -27,24 +28,10 @@ using Assets::Plugins::Code::FileUtils;
 
 namespace {
 
-bool Failed(const engine::WebRequest& r) { return r.isNetworkError() || r.isHttpError(); }
-
 bool ReadInt(std::string_view text, int& out) {
   const char* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && p == end && !text.empty();
-}
-
-std::vector<std::string_view> Split(std::string_view text, char sep) {
-  std::vector<std::string_view> out;
-  size_t start = 0;
-  for (;;) {
-    size_t at = text.find(sep, start);
-    out.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-    if (at == std::string_view::npos) break;
-    start = at + 1;
-  }
-  return out;
 }
 
 struct PackRange {
@@ -56,11 +43,11 @@ struct PackRange {
 std::vector<PackRange> ParseRanges(const std::string& packInfo) {
   std::vector<PackRange> out;
   if (packInfo.empty()) return out;
-  for (auto part : Split(packInfo, ';')) {
-    auto ends = Split(part, '-');
-    PackRange r{std::string(part)};
+  for (const auto& part : engine::text::Split(packInfo, ';')) {
+    const auto ends = engine::text::Split(part, '-');
+    PackRange r{part};
     if (ends.size() != 2 || !ReadInt(ends[0], r.first) || !ReadInt(ends[1], r.last)) {
-      engine::Log::Error("PackInfo range is not first-last: " + std::string(part));
+      engine::Log::Error("PackInfo range is not first-last: " + part);
       continue;
     }
     out.push_back(std::move(r));
@@ -159,31 +146,58 @@ std::optional<AssetInfoTable> UpdateManager::ReadServerList(std::string_view tex
   return table;
 }
 
+std::optional<AssetInfoTable> UpdateManager::ReadServerList(const engine::WebRequest& request, std::string& text,
+                                                            std::string& why) {
+  why = request.error();
+  if (RequestFailed(request)) return std::nullopt;
+  text = request.downloadHandler()->text();
+  return ReadServerList(text, why);
+}
+
 engine::Routine UpdateManager::ParserAssetInfo() {
-  const auto& bounds = ContentSettings::bounds;
-  auto restart = [this] { StartCoroutine(ParserAssetInfo()); };
   co_await ReadLocalList();
   if (!localListRead_) {
-    ReConnectRequest(restart, "读取本地信息失败，是否重新读取？");
+    ReConnectRequest([this] { StartCoroutine(ParserAssetInfo()); }, "读取本地信息失败，是否重新读取？");
     co_return;
   }
+  co_await FetchServerList();
+  if (!listFetched_) co_return;
+  if (!GameSetting::isFullPack) {
+    _localResList.clear();
+    if (GameSetting::isH5SmallPackage) {
+      _localResList.push_back("shaders.assetbundle");
+      AddVersionFiles();
+    } else {
+      co_await FetchPackLists();
+      if (!listFetched_) co_return;
+      AddLocalAssetUpdateInfos();
+      AddVersionFiles();
+    }
+  }
+  CheckDownloadFiles();
+  CheckIsEnoughFreeDiskSpace([this] {
+    if (!_updateResList.empty()) StartUpdate();
+    else EndUpdate(CheckIsNeedUpdateBySameVersion());
+  });
+}
 
-  const std::string versionCode = _serverVersionInfo ? _serverVersionInfo->VersionCode : "";
-  const std::string serverUrl = GetAssetServerPath(std::string(AssetInfoFileName) + "?" + versionCode);
+std::string UpdateManager::ServerVersionCode() const {
+  return _serverVersionInfo ? _serverVersionInfo->VersionCode : "";
+}
+
+engine::Routine UpdateManager::FetchServerList() {
+  listFetched_ = false;
+  const auto& bounds = ContentSettings::bounds;
+  const std::string serverUrl = GetAssetServerPath(std::string(AssetInfoFileName) + "?" + ServerVersionCode());
   for (;;) {
     auto request = BoundedGet(serverUrl, bounds.maxListBytes, bounds.listTimeoutMs);
     co_await request->SendWebRequest();
-    std::string why = request->error();
-    std::optional<AssetInfoTable> list;
-    std::string text;
-    if (!Failed(*request)) {
-      text = request->downloadHandler()->text();
-      list = ReadServerList(text, why);
-    }
+    std::string text, why;
+    auto list = ReadServerList(*request, text, why);
     if (!list) {
       // An answer that cannot be the list is a failed request: it is never stored or used.
       LogRequestLine(serverUrl + " : " + why, GameSetting::Develop == 2);
-      if (!TakeSilentListRetry(restart)) co_return;
+      if (!TakeSilentListRetry([this] { StartCoroutine(ParserAssetInfo()); })) co_return;
       co_await engine::RealSeconds{RetryDelay(reconnectCount - 1)};
       continue;
     }
@@ -192,53 +206,43 @@ engine::Routine UpdateManager::ParserAssetInfo() {
     // The copy is replaced in one step; a failed write leaves the older copy.
     const std::string copy = GetAssetLocalPath(ServerAssetInfoFileName);
     if (!FileUtils::WriteFile(copy, text)) LogRequestLine("cannot write " + copy, GameSetting::Develop == 2);
-    break;
+    listFetched_ = true;
+    co_return;
   }
+}
 
-  if (!GameSetting::isFullPack) {
-    _localResList.clear();
-    if (GameSetting::isH5SmallPackage) {
-      _localResList.push_back("shaders.assetbundle");
-      AddVersionFiles();
-    } else {
-      const auto plan = CollectPackLists(_serverVersionInfo ? _serverVersionInfo->PackInfo : "",
-                                         engine::Prefs::GetInt(AssetDownloadLevelPrefsKey, 0));
-      for (size_t i = 0; i < plan.names.size(); ++i) {
-        const std::string path = "version/" + plan.names[i] + ".json";
-        const AssetInfoRef* listed = _serverAssetInfoDic.Find(path);
-        const std::string packUrl = GetAssetServerPath(path) + "_" + (listed ? std::string(listed->Md5) : versionCode);
-        for (;;) {
-          auto request = BoundedGet(packUrl, bounds.maxListBytes, bounds.listTimeoutMs);
-          co_await request->SendWebRequest();
-          std::string why = request->error();
-          std::optional<std::vector<std::string>> paths;
-          if (!Failed(*request)) {
-            paths = PackListPaths(request->downloadHandler()->text());
-            if (!paths) why = "pack list is not a JSON array of strings";
-          }
-          if (paths) {
-            reconnectCount = 0;
-            if (plan.presentOnly[i]) AddPresentPaths(std::move(*paths));
-            else AddPaths(std::move(*paths));
-            engine::Log::Info("count = " + std::to_string(_localResList.size()));
-            break;
-          }
-          // A list that never comes (or never reads) ends in the same question as the asset list.
-          LogRequestLine(packUrl + " : " + why, GameSetting::Develop == 2);
-          if (!TakeSilentListRetry(restart)) co_return;
-          co_await engine::RealSeconds{RetryDelay(reconnectCount - 1)};
-        }
+engine::Routine UpdateManager::FetchPackLists() {
+  listFetched_ = false;
+  const auto& bounds = ContentSettings::bounds;
+  const auto plan = CollectPackLists(_serverVersionInfo ? _serverVersionInfo->PackInfo : "",
+                                     engine::Prefs::GetInt(AssetDownloadLevelPrefsKey, 0));
+  for (size_t i = 0; i < plan.names.size(); ++i) {
+    const std::string path = "version/" + plan.names[i] + ".json";
+    const AssetInfoRef* listed = _serverAssetInfoDic.Find(path);
+    const std::string packUrl = GetAssetServerPath(path) + "_" + (listed ? std::string(listed->Md5) : ServerVersionCode());
+    for (;;) {
+      auto request = BoundedGet(packUrl, bounds.maxListBytes, bounds.listTimeoutMs);
+      co_await request->SendWebRequest();
+      std::string why = request->error();
+      std::optional<std::vector<std::string>> paths;
+      if (!RequestFailed(*request)) {
+        paths = PackListPaths(request->downloadHandler()->text());
+        if (!paths) why = "pack list is not a JSON array of strings";
       }
-      AddLocalAssetUpdateInfos();
-      AddVersionFiles();
+      if (paths) {
+        reconnectCount = 0;
+        if (plan.presentOnly[i]) AddPresentPaths(std::move(*paths));
+        else AddPaths(std::move(*paths));
+        engine::Log::Info("count = " + std::to_string(_localResList.size()));
+        break;
+      }
+      // A list that never comes (or never reads) ends in the same question as the asset list.
+      LogRequestLine(packUrl + " : " + why, GameSetting::Develop == 2);
+      if (!TakeSilentListRetry([this] { StartCoroutine(ParserAssetInfo()); })) co_return;
+      co_await engine::RealSeconds{RetryDelay(reconnectCount - 1)};
     }
   }
-
-  CheckDownloadFiles();
-  CheckIsEnoughFreeDiskSpace([this] {
-    if (!_updateResList.empty()) StartUpdate();
-    else EndUpdate(CheckIsNeedUpdateBySameVersion());
-  });
+  listFetched_ = true;
 }
 
 engine::Routine UpdateManager::ReadLocalList() {
