@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/asset_list_writer.h"
 #include "content/md5_hex.h"
 #include "content/patch_so_update_manager.h"
 #include "content/zip_helper.h"
@@ -83,12 +84,14 @@ class StartupRoadThreaded : public qrva::test::UpdateWorld {
     Bootstrap::Reset();
     package.Set("AssetBundles/Android/newupdateso/patchsoversion.txt", "p1");
     package.Install();
+    // Time-outs that a loaded machine never reaches on a healthy answer; a row that holds an
+    // answer shortens the one it needs (HoldTimesOut).
     auto& b = ContentSettings::bounds;
-    b.requestTimeoutMs = 250;
-    b.listTimeoutMs = 250;
-    b.fileTimeoutMs = 250;
+    b.requestTimeoutMs = 10000;
+    b.listTimeoutMs = 10000;
+    b.fileTimeoutMs = 10000;
     b.lowSpeedBytesPerSecond = 64;
-    b.lowSpeedSeconds = 1;
+    b.lowSpeedSeconds = 2;
   }
   void TearDown() override {
     if (HasFailure())
@@ -254,6 +257,8 @@ TEST_F(StartupRoadThreaded, EveryRequestUnderEveryFaultEndsInItsDialogOrRetryAnd
     const std::string patchText = patch ? ServePatch("p2", {{"data.zip", data}, {"so_x86.zip", archive}}) : ServePatch("p1", {});
     SeedPersistent();
     const auto before = Kept();
+    ContentSettings::bounds.requestTimeoutMs = ContentSettings::bounds.listTimeoutMs =
+        ContentSettings::bounds.fileTimeoutMs = 10000;
     cdn->ClearFaults();
     cdn->ClearRequests();
     reports->ClearFaults();
@@ -272,11 +277,21 @@ TEST_F(StartupRoadThreaded, EveryRequestUnderEveryFaultEndsInItsDialogOrRetryAnd
     switch (row.harm) {
       case Harm::NotFound: fault = {Fault::Kind::Status, 404}; break;
       case Harm::ServerError: fault = {Fault::Kind::Status, 500}; break;
-      case Harm::Hold:
-        // Past every time-out here; the report (one request) is held far longer than the wait.
+      case Harm::Hold: {
+        // Held past the time-out of its kind of request, which only this row shortens; the report
+        // (one request) is held far longer than the wait.
         fault = {Fault::Kind::Stall};
-        fault.stallSeconds = row.request == Request::Report ? 600 : 1;
+        fault.stallSeconds = row.request == Request::Report ? 600 : 3;
+        auto& b = ContentSettings::bounds;
+        switch (row.request) {
+          case Request::ServerList:
+          case Request::PackList: b.listTimeoutMs = 1000; break;
+          case Request::File:
+          case Request::Archive: b.fileTimeoutMs = 1000; break;
+          default: b.requestTimeoutMs = 1000; break;
+        }
         break;
+      }
       case Harm::DropMidBody: fault = {Fault::Kind::DropMidBody}; break;
       case Harm::WrongBytes: fault = {Fault::Kind::WrongBytes}; break;
       case Harm::Refused:
@@ -683,6 +698,9 @@ TEST_F(StartupRoadThreaded, TheLocalListIsWrittenEveryTenFilesAndNotWhenNothingI
   Start(server->Url("/cdn"), server->Url("/report"));
   std::vector<size_t> seen;
   ASSERT_TRUE(RunUntil([&] {
+    // Lists are written off the main thread, the latest waiting one winning: wait for each before
+    // the next frame can queue another, so every write is seen however slow the disk is.
+    if (updater) AssetListWriter::Wait(updater->GetAssetLocalPath("version/AssetInfo.json"));
     const std::string text = ReadPersistent("version/AssetInfo.json");
     const size_t n = text == "<missing>" ? 0 : ParseAssetList(text, false).size();
     if (n != 0 && (seen.empty() || seen.back() != n)) seen.push_back(n);
