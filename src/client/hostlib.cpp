@@ -11,6 +11,7 @@
 #include "engine/navmesh.h"
 #include "engine/prefs.h"
 #include "engine/transform.h"
+#include "engine/ui/utf16.h"
 #include "lua/class_builder.h"
 
 namespace {
@@ -19,24 +20,7 @@ constexpr int kGroundMask = 1 << 15;
 
 // --- Text decoding for ReadFileText ---------------------------------------------------------
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
+using engine::AppendUtf8;
 
 // UTF-8 as a decoder reads it: malformed sequences become U+FFFD.
 std::string DecodeUtf8(std::string_view s) {
