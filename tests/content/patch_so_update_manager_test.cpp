@@ -49,8 +49,10 @@ class PatchSoThreaded : public qrva::test::UpdateWorld {
     Publish("1.0.0.5");
   }
   void TearDown() override {
-    if (HasFailure())
+    if (HasFailure()) {
+      const auto lines = Lines();
       for (size_t i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i) std::cerr << lines[i] << "\n";
+    }
     Bootstrap::Reset();
     device::JavaRuntime::Reset();
     ZipHelper::MaxUnpackedSize = 1ull << 30;
@@ -294,7 +296,7 @@ TEST_F(PatchSoThreaded, AfterAnUnpackErrorThePatchFolderGoesOnlyWhenSwitchingBac
     EXPECT_EQ(fs::exists(Persistent("newupdateso/unZipPatch/p1/libqrva.so.new")), !backHolds) << backHolds;
     EXPECT_EQ(Logged("use_data_dir error : denied"), !backHolds);
     EXPECT_TRUE(Logged("解压so assetbin出错---- "));
-    lines.clear();
+    ClearLines();
   }
 }
 

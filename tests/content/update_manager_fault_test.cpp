@@ -94,8 +94,10 @@ class StartupRoadThreaded : public qrva::test::UpdateWorld {
     b.lowSpeedSeconds = 2;
   }
   void TearDown() override {
-    if (HasFailure())
+    if (HasFailure()) {
+      const auto lines = Lines();
       for (size_t i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i) std::cerr << lines[i] << "\n";
+    }
     ContentSettings::bounds = {};
     Bootstrap::Reset();
     device::JavaRuntime::Reset();
@@ -150,7 +152,7 @@ class StartupRoadThreaded : public qrva::test::UpdateWorld {
   // A start with the client's roots and report address given, and the phone's side for the patcher.
   void Start(const std::string& serverPath, const std::string& reportUrl) {
     qrva::test::ResetEngine();
-    lines.clear();
+    ClearLines();
     CaptureLines();
     engine::RegisterUiTypes();
     engine::Application::SetPlatform(engine::RuntimePlatform::Android);

@@ -81,7 +81,7 @@ UpdateManager* UpdateWorld::Boot() {
 
 void UpdateWorld::CaptureLines() {
   capture_.reset();
-  capture_.emplace([this](const LogCapture::Line& l) { lines.push_back(l.text); });
+  capture_.emplace();
 }
 
 UpdateManager* UpdateWorld::Restart() {
@@ -117,8 +117,19 @@ void UpdateWorld::WritePersistent(const std::string& path, const std::string& by
   std::ofstream(Persistent(path), std::ios::binary) << bytes;
 }
 
+std::vector<std::string> UpdateWorld::Lines() const {
+  std::vector<std::string> out;
+  if (capture_)
+    for (const auto& l : capture_->Lines()) out.push_back(l.text);
+  return out;
+}
+
+void UpdateWorld::ClearLines() {
+  if (capture_) capture_->Clear();
+}
+
 bool UpdateWorld::Logged(const std::string& text) const {
-  for (const auto& l : lines)
+  for (const auto& l : Lines())
     if (l.find(text) != std::string::npos) return true;
   return false;
 }

@@ -60,6 +60,9 @@ class UpdateWorld : public ::testing::Test {
   bool Logged(const std::string& text) const;
   // From now on every log line is kept in `lines` (a fresh capture; Boot starts one).
   void CaptureLines();
+  // The captured lines so far (any thread may log while a test reads them).
+  std::vector<std::string> Lines() const;
+  void ClearLines();
   static std::vector<VOVudu::Update::AlertPanel::Shown> Dialogs() { return VOVudu::Update::AlertPanel::OnScreen(); }
 
   StartupPackage package;
@@ -70,7 +73,6 @@ class UpdateWorld : public ::testing::Test {
   devserver::ReportService* reports = nullptr;
   VOVudu::Update::UpdateManager* updater = nullptr;
   bool completed = false;
-  std::vector<std::string> lines;
   std::string serverList;
 
  private:
