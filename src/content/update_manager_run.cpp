@@ -259,9 +259,17 @@ void UpdateManager::WriteLocalAssetInfo() {
 }
 
 void UpdateManager::EndUpdate(bool isWriteAsset) {
+  if (ending_) return;
   if (isWriteAsset) WriteLocalAssetInfo();
-  // The run ends with its list on the disk.
-  AssetListWriter::Wait(GetAssetLocalPath(AssetInfoFileName));
+  // The run ends with its list on the disk: at once when nothing is being written, else in the
+  // first frame after the writer is done (Update looks every frame).
+  ending_ = true;
+  FinishEndUpdate();
+}
+
+void UpdateManager::FinishEndUpdate() {
+  if (!ending_ || AssetListWriter::Busy(GetAssetLocalPath(AssetInfoFileName))) return;
+  ending_ = false;
   _unsyncedFiles.clear();
   RemoveUpdater();
   if (UpdateComplete) {
@@ -372,7 +380,8 @@ void UpdateManager::Update() {
       updatePanel_->InitView(true, DownloadStatusText(_downloadFinishSize, _updateCountSize), engine::Time::deltaTime());
     }
   }
-  if (_updateResCount > 0 && _downloadFinishResNumber >= _updateResCount) EndUpdate(true);
+  if (ending_) FinishEndUpdate();
+  else if (_updateResCount > 0 && _downloadFinishResNumber >= _updateResCount) EndUpdate(true);
   const double now = engine::Time::realtimeSinceStartup();
   if (!errorQueue.empty() && now - lastSendErrorTime > 5.0) {
     std::string text = std::move(errorQueue.front());
