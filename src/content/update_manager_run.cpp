@@ -16,6 +16,7 @@
 #include "content/update_panel.h"
 #include "content/web_request_manager.h"
 #include "core/build_secrets.h"
+#include "core/game_setting.h"
 #include "core/game_url.h"
 #include "core/utility.h"
 #include "engine/application.h"
@@ -268,8 +269,10 @@ void UpdateManager::EndUpdate(bool isWriteAsset) {
 }
 
 void UpdateManager::FinishEndUpdate() {
-  if (!ending_ || AssetListWriter::Busy(GetAssetLocalPath(AssetInfoFileName))) return;
+  const std::string copy = GetAssetLocalPath(ServerAssetInfoFileName);
+  if (!ending_ || AssetListWriter::Busy(GetAssetLocalPath(AssetInfoFileName)) || AssetListWriter::Busy(copy)) return;
   ending_ = false;
+  if (!AssetListWriter::Wait(copy)) LogRequestLine("cannot write " + copy, GameSetting::Develop == 2);
   _unsyncedFiles.clear();
   RemoveUpdater();
   if (UpdateComplete) {
