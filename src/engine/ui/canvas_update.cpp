@@ -6,6 +6,7 @@
 #include "engine/material.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout_rebuilder.h"
 
 namespace engine {
 
@@ -29,6 +30,8 @@ void CanvasUpdate::Remove(Graphic* g) {
 const std::vector<Graphic*>& CanvasUpdate::graphics() { return List(); }
 
 void CanvasUpdate::Perform() {
+  // Layout first: it sizes the rectangles the meshes are built in.
+  LayoutRebuilder::RebuildMarked(List());
   // A build may enable or disable graphics (a text's populate step creating objects): walk a copy
   // and skip what left the list.
   static std::vector<Graphic*> now;

@@ -1,0 +1,180 @@
+#include "engine/ui/layout_rebuilder.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/component_registry.h"
+#include "engine/game_object.h"
+#include "engine/transform.h"
+#include "engine/ui/content_size_fitter.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+namespace {
+
+std::vector<LayoutBehaviour*>& Tracked() {
+  static std::vector<LayoutBehaviour*> parts;
+  return parts;
+}
+
+std::vector<Handle<RectTransform>>& Marked() {
+  static std::vector<Handle<RectTransform>> roots;
+  return roots;
+}
+
+bool Usable(const RectTransform* r) { return r && !r->IsDestroyed() && r->gameObject() && !r->gameObject()->IsDestroyed(); }
+
+bool HasActiveGroup(const RectTransform* r) {
+  if (!Usable(r)) return false;
+  for (auto* g : r->gameObject()->GetComponents<LayoutGroup>())
+    if (g->IsActive()) return true;
+  return false;
+}
+
+bool HasActiveController(const RectTransform* r) {
+  if (HasActiveGroup(r)) return true;
+  for (auto* f : r->gameObject()->GetComponents<ContentSizeFitter>())
+    if (f->IsActive()) return true;
+  return false;
+}
+
+int Depth(const RectTransform* r) {
+  int d = 0;
+  for (const Transform* t = r->transform(); t; t = t->parent()) ++d;
+  return d;
+}
+
+void Calculate(RectTransform* r, int axis) {
+  if (!r->gameObject()->activeInHierarchy()) return;
+  for (Transform* c : r->transform()->children())
+    if (RectTransform* cr = c->rectTransform(); cr && !c->IsDestroyed()) Calculate(cr, axis);
+  for (auto* g : r->gameObject()->GetComponents<LayoutGroup>())
+    if (g->IsActive()) g->CalculateLayoutInput(axis);
+}
+
+void Control(RectTransform* r, int axis) {
+  if (!r->gameObject()->activeInHierarchy()) return;
+  for (auto* f : r->gameObject()->GetComponents<ContentSizeFitter>())
+    if (f->IsActive()) f->SetLayout(axis);
+  for (auto* g : r->gameObject()->GetComponents<LayoutGroup>())
+    if (g->IsActive()) g->SetLayout(axis);
+  // A child list copy: nothing here reparents, but a child may be destroyed by nothing we call.
+  const std::vector<Transform*> children = r->transform()->children();
+  for (Transform* c : children)
+    if (RectTransform* cr = c->rectTransform(); cr && !c->IsDestroyed()) Control(cr, axis);
+}
+
+template <class T>
+void GroupFields(ComponentRegistry::Type<T> type) {
+  using J = nlohmann::json;
+  type.Field("padding",
+             [](T& g, const J& j) {
+               g.padding = std::make_shared<RectOffset>(
+                   RectOffset{j.at(0).get<int>(), j.at(1).get<int>(), j.at(2).get<int>(), j.at(3).get<int>()});
+             })
+      .Field("childAlignment", [](T& g, const J& j) { g.childAlignment = static_cast<TextAnchor>(std::clamp(j.get<int>(), 0, 8)); })
+      .Field("spacing", [](T& g, const J& j) { g.spacing = j.get<float>(); })
+      .Field("childForceExpandWidth", [](T& g, const J& j) { g.childForceExpandWidth = j.get<bool>(); })
+      .Field("childForceExpandHeight", [](T& g, const J& j) { g.childForceExpandHeight = j.get<bool>(); })
+      .Field("childControlWidth", [](T& g, const J& j) { g.childControlWidth = j.get<bool>(); })
+      .Field("childControlHeight", [](T& g, const J& j) { g.childControlHeight = j.get<bool>(); });
+}
+
+}  // namespace
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
+  if (!Usable(rect)) return;
+  for (int axis = 0; axis < 2; ++axis) {
+    Calculate(rect, axis);
+    Control(rect, axis);
+  }
+}
+
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
+  if (!Usable(rect)) return;
+  RectTransform* root = rect;
+  while (RectTransform* parent = root->parentRect()) {
+    if (!HasActiveGroup(parent)) break;
+    root = parent;
+  }
+  if (root == rect && !HasActiveController(rect)) return;
+  auto& marked = Marked();
+  for (auto& h : marked)
+    if (h.get() == root) return;
+  marked.push_back(HandleOf(root));
+}
+
+void LayoutRebuilder::RebuildMarked(const std::vector<Graphic*>& graphics) {
+  std::string state;
+  // A copy: marking calls nothing that enables or disables parts, but stay safe against it.
+  const std::vector<LayoutBehaviour*> parts = Tracked();
+  // Without enabled layout parts there is nothing to lay out (and nothing marked is left).
+  if (parts.empty()) {
+    Marked().clear();
+    return;
+  }
+  for (LayoutBehaviour* b : parts) {
+    state.clear();
+    b->WriteState(state);
+    if (state != b->state_) {
+      b->state_ = state;
+      b->SetDirty();
+    }
+  }
+  // Texts and images are the graphics with sizes of their own.
+  for (Graphic* g : graphics)
+    if ((dynamic_cast<Text*>(g) || dynamic_cast<Image*>(g)) && g->canvas() && g->NeedsRebuild())
+      MarkLayoutForRebuild(g->rectTransform());
+  if (Marked().empty()) return;
+
+  std::vector<RectTransform*> roots;
+  for (auto& h : Marked())
+    if (RectTransform* r = h.get(); Usable(r)) roots.push_back(r);
+  Marked().clear();
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](const RectTransform* a, const RectTransform* b) { return Depth(a) < Depth(b); });
+  std::vector<RectTransform*> done;
+  for (RectTransform* r : roots) {
+    // A root under one rebuilt already was rebuilt with it.
+    bool covered = std::any_of(done.begin(), done.end(),
+                               [r](const RectTransform* d) { return r->transform()->IsChildOf(d->transform()); });
+    if (covered) continue;
+    ForceRebuildLayoutImmediate(r);
+    done.push_back(r);
+  }
+  // What the rebuilds changed is their own doing, not a change to answer next time.
+  for (LayoutBehaviour* b : Tracked()) {
+    b->state_.clear();
+    b->WriteState(b->state_);
+  }
+  Marked().clear();
+}
+
+void LayoutRebuilder::Track(LayoutBehaviour* b) {
+  auto& t = Tracked();
+  if (std::find(t.begin(), t.end(), b) == t.end()) t.push_back(b);
+}
+
+void LayoutRebuilder::Untrack(LayoutBehaviour* b) { std::erase(Tracked(), b); }
+
+void RegisterLayoutTypes() {
+  ComponentRegistry::Register<LayoutElement>("LayoutElement")
+      .Field("ignoreLayout", &LayoutElement::ignoreLayout)
+      .Field("minWidth", &LayoutElement::minWidth)
+      .Field("minHeight", &LayoutElement::minHeight)
+      .Field("preferredWidth", &LayoutElement::preferredWidth)
+      .Field("preferredHeight", &LayoutElement::preferredHeight)
+      .Field("flexibleWidth", &LayoutElement::flexibleWidth)
+      .Field("flexibleHeight", &LayoutElement::flexibleHeight);
+  GroupFields(ComponentRegistry::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup"));
+  GroupFields(ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup"));
+  using Fit = ContentSizeFitter::FitMode;
+  ComponentRegistry::Register<ContentSizeFitter>("ContentSizeFitter")
+      .Field("horizontalFit", [](ContentSizeFitter& f, const nlohmann::json& j) { f.horizontalFit = static_cast<Fit>(j.get<int>()); })
+      .Field("verticalFit", [](ContentSizeFitter& f, const nlohmann::json& j) { f.verticalFit = static_cast<Fit>(j.get<int>()); });
+}
+
+}  // namespace engine
