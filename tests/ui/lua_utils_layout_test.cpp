@@ -3,6 +3,9 @@
 // and rebuilds, text and scroll settings, canvas points and the clone under a canvas.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/camera.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/layout_group.h"
@@ -239,6 +242,27 @@ TEST_F(LuaUtilsLayoutTest, CloneUnderACanvas) {
            hr.anchoredPosition.y, holder.transform.localScale.x, copy:GetComponent('RectTransform').sizeDelta.y)
   )"), "Item(Clone) 1 canvasObj 5 Panel false 0 1 12 34 1 60");
   EXPECT_EQ(panel->transform()->childCount(), 2);
+}
+
+// The layout script of the Lua bundle, built once and stepped once a frame until it is done.
+TEST_F(LuaUtilsLayoutTest, LayoutScriptEndToEnd) {
+  std::ifstream in(std::string(QRVA_SOURCE_DIR) + "/tests/ui/scripts/ui_layouttest.lua");
+  std::stringstream code;
+  code << in.rdbuf();
+  ASSERT_FALSE(code.str().empty());
+  lua.AddFile("ui/layouttest", code.str());
+  lua.Run("T = require 'ui.layouttest' T.Build()");
+  for (int i = 0; i < 10 && lua.RunJoined("record(T.done)") != "true"; ++i) {
+    Frames(1);
+    lua.Run("T.Update()");
+  }
+  // The column's item 1 sits 10 in from the upper left of the 200 x 300 column at the centre of
+  // the 1280 x 720 canvas (column corners -100..100, -150..150 around 640, 360).
+  EXPECT_EQ(lua.RunJoined("record(table.concat(T.log, ', '))"),
+            "padding 10 20, preferred 70,120, item1 550:470:600:500, lower right 165 -275 align 8, "
+            "label before 100 100, label fitted 30 20, label refitted 80 20, unpadded 50,100");
+  EXPECT_EQ(CountLogged(engine::LogType::Exception), 0);
+  EXPECT_EQ(CountLogged(engine::LogType::Error), 0);
 }
 
 }  // namespace
