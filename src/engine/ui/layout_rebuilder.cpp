@@ -108,9 +108,11 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
 }
 
 void LayoutRebuilder::RebuildMarked(const std::vector<Graphic*>& graphics) {
-  std::string state;
-  // A copy: marking calls nothing that enables or disables parts, but stay safe against it.
-  const std::vector<LayoutBehaviour*> parts = Tracked();
+  // Kept between updates so that a quiet frame allocates nothing. The copy of the list keeps the
+  // walk safe should anything it calls enable or disable a part.
+  static std::string state;
+  static std::vector<LayoutBehaviour*> parts;
+  parts = Tracked();
   // Without enabled layout parts there is nothing to lay out (and nothing marked is left).
   if (parts.empty()) {
     Marked().clear();
