@@ -1,6 +1,7 @@
 #include "engine/ui/layout_rebuilder.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "engine/component_registry.h"
@@ -67,6 +68,13 @@ void Control(RectTransform* r, int axis) {
     if (RectTransform* cr = c->rectTransform(); cr && !c->IsDestroyed()) Control(cr, axis);
 }
 
+// An enumeration's number from a description, 0 to last.
+int InRange(const nlohmann::json& j, int last) {
+  const int v = j.get<int>();
+  if (v < 0 || v > last) throw std::invalid_argument("0 to " + std::to_string(last) + " expected, got " + std::to_string(v));
+  return v;
+}
+
 template <class T>
 void GroupFields(ComponentRegistry::Type<T> type) {
   using J = nlohmann::json;
@@ -75,7 +83,7 @@ void GroupFields(ComponentRegistry::Type<T> type) {
                g.padding = std::make_shared<RectOffset>(
                    RectOffset{j.at(0).get<int>(), j.at(1).get<int>(), j.at(2).get<int>(), j.at(3).get<int>()});
              })
-      .Field("childAlignment", [](T& g, const J& j) { g.childAlignment = static_cast<TextAnchor>(std::clamp(j.get<int>(), 0, 8)); })
+      .Field("childAlignment", [](T& g, const J& j) { g.childAlignment = static_cast<TextAnchor>(InRange(j, 8)); })
       .Field("spacing", [](T& g, const J& j) { g.spacing = j.get<float>(); })
       .Field("childForceExpandWidth", [](T& g, const J& j) { g.childForceExpandWidth = j.get<bool>(); })
       .Field("childForceExpandHeight", [](T& g, const J& j) { g.childForceExpandHeight = j.get<bool>(); })
@@ -175,8 +183,8 @@ void RegisterLayoutTypes() {
   GroupFields(ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup"));
   using Fit = ContentSizeFitter::FitMode;
   ComponentRegistry::Register<ContentSizeFitter>("ContentSizeFitter")
-      .Field("horizontalFit", [](ContentSizeFitter& f, const nlohmann::json& j) { f.horizontalFit = static_cast<Fit>(j.get<int>()); })
-      .Field("verticalFit", [](ContentSizeFitter& f, const nlohmann::json& j) { f.verticalFit = static_cast<Fit>(j.get<int>()); });
+      .Field("horizontalFit", [](ContentSizeFitter& f, const nlohmann::json& j) { f.horizontalFit = static_cast<Fit>(InRange(j, 2)); })
+      .Field("verticalFit", [](ContentSizeFitter& f, const nlohmann::json& j) { f.verticalFit = static_cast<Fit>(InRange(j, 2)); });
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // and the rebuild at the canvas update of what changed.
 #include <gtest/gtest.h>
 
+#include "engine/scene.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/layout_rebuilder.h"
@@ -227,6 +228,42 @@ TEST_F(LayoutTest, NestedGroupsAreRebuiltFromTheOutermost) {
   text->SetText("abcd");
   Frames(1);
   EXPECT_EQ(Placed(right).x, 40);
+}
+
+TEST_F(LayoutTest, DescribedGroupsAndFitters) {
+  GameObject* canvas = Canvas();
+  auto column = engine::Instantiate(nlohmann::json::parse(R"({
+    "name": "Column",
+    "components": [
+      {"type": "RectTransform", "fields": {"sizeDelta": [100, 100]}},
+      {"type": "VerticalLayoutGroup", "fields": {"padding": [1, 2, 3, 4], "childAlignment": 4, "spacing": 5,
+                                                 "childForceExpandHeight": false, "childControlWidth": false}},
+      {"type": "ContentSizeFitter", "fields": {"verticalFit": 2}}
+    ],
+    "children": [{"name": "A", "components": [{"type": "RectTransform"},
+                                              {"type": "LayoutElement", "fields": {"preferredHeight": 12}}]}]
+  })"), engine::HandleOf(canvas));
+  ASSERT_TRUE(column);
+  auto* group = column->GetComponent<VerticalLayoutGroup>();
+  EXPECT_EQ(group->padding->bottom, 4);
+  EXPECT_EQ(group->childAlignment, engine::TextAnchor::MiddleCenter);
+  EXPECT_FALSE(group->childControlWidth);
+  Frames(1);
+  EXPECT_EQ(RectOf(column.get())->sizeDelta.y, 3 + 12 + 4);
+  // A copy has a padding record of its own.
+  auto copy = engine::Instantiate(column.get());
+  copy->GetComponent<VerticalLayoutGroup>()->padding->bottom = 9;
+  EXPECT_EQ(group->padding->bottom, 4);
+
+  // Values a description cannot hold are refused with an error, and the rest is kept.
+  auto bad = engine::Instantiate(nlohmann::json::parse(R"({"components": [
+      {"type": "HorizontalLayoutGroup", "fields": {"padding": [1], "childAlignment": 9, "spacing": 2}},
+      {"type": "ContentSizeFitter", "fields": {"horizontalFit": 3}}]})"));
+  ASSERT_TRUE(bad);
+  EXPECT_EQ(CountLogged(engine::LogType::Error), 3);
+  EXPECT_EQ(bad->GetComponent<HorizontalLayoutGroup>()->spacing, 2);
+  EXPECT_EQ(bad->GetComponent<HorizontalLayoutGroup>()->childAlignment, engine::TextAnchor::UpperLeft);
+  EXPECT_EQ(bad->GetComponent<ContentSizeFitter>()->horizontalFit, ContentSizeFitter::FitMode::Unconstrained);
 }
 
 }  // namespace
