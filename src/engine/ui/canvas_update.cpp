@@ -25,6 +25,7 @@ void CanvasUpdate::Add(Graphic* g) {
 
 void CanvasUpdate::Remove(Graphic* g) {
   if (std::erase(List(), g)) ++removals;
+  LayoutRebuilder::Forget(g);
 }
 
 const std::vector<Graphic*>& CanvasUpdate::graphics() { return List(); }

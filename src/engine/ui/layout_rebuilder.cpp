@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 #include "engine/component_registry.h"
 #include "engine/game_object.h"
@@ -19,6 +20,12 @@ namespace {
 std::vector<LayoutBehaviour*>& Tracked() {
   static std::vector<LayoutBehaviour*> parts;
   return parts;
+}
+
+// The preferred size each text or image had when its layout last saw it.
+std::unordered_map<const Graphic*, glm::vec2>& SeenSizes() {
+  static std::unordered_map<const Graphic*, glm::vec2> sizes;
+  return sizes;
 }
 
 std::vector<Handle<RectTransform>>& Marked() {
@@ -91,6 +98,28 @@ void GroupFields(ComponentRegistry::Type<T> type) {
       .Field("childControlHeight", [](T& g, const J& j) { g.childControlHeight = j.get<bool>(); });
 }
 
+// Texts and images are the graphics with sizes of their own.
+bool HasOwnSize(const Graphic* g) { return dynamic_cast<const Text*>(g) || dynamic_cast<const Image*>(g); }
+
+bool PreferredOfGraphic(const Graphic* g, glm::vec2& size) {
+  if (auto* t = dynamic_cast<const Text*>(g)) {
+    size = {t->preferredWidth(), t->preferredHeight()};
+    return true;
+  }
+  if (auto* i = dynamic_cast<const Image*>(g)) {
+    size = {i->preferredWidth(), i->preferredHeight()};
+    return true;
+  }
+  return false;
+}
+
+// After a rebuild: a text's preferred height follows the width the rebuild gave it.
+void NoteSizesUnder(const RectTransform* root) {
+  glm::vec2 size;
+  for (Graphic* g : root->gameObject()->GetComponentsInChildren<Graphic>())
+    if (g->IsActive() && PreferredOfGraphic(g, size)) SeenSizes()[g] = size;
+}
+
 }  // namespace
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
@@ -101,14 +130,20 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
   }
 }
 
-void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
-  if (!Usable(rect)) return;
+RectTransform* LayoutRebuilder::LayoutRoot(RectTransform* rect) {
+  if (!Usable(rect)) return nullptr;
   RectTransform* root = rect;
   while (RectTransform* parent = root->parentRect()) {
     if (!HasActiveGroup(parent)) break;
     root = parent;
   }
-  if (root == rect && !HasActiveController(rect)) return;
+  if (root == rect && !HasActiveController(rect)) return nullptr;
+  return root;
+}
+
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
+  RectTransform* root = LayoutRoot(rect);
+  if (!root) return;
   auto& marked = Marked();
   for (auto& h : marked)
     if (h.get() == root) return;
@@ -116,16 +151,28 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
 }
 
 void LayoutRebuilder::RebuildMarked(const std::vector<Graphic*>& graphics) {
+  // Without enabled layout parts there is nothing to lay out (and nothing marked is left).
+  if (Tracked().empty()) {
+    Marked().clear();
+    return;
+  }
+  MarkChangedParts();
+  for (Graphic* g : graphics) MarkIfResized(g);
+  if (Marked().empty()) return;
+  RebuildRoots();
+  // What the rebuilds changed is their own doing, not a change to answer next time.
+  for (LayoutBehaviour* b : Tracked()) {
+    b->state_.clear();
+    b->WriteState(b->state_);
+  }
+}
+
+void LayoutRebuilder::MarkChangedParts() {
   // Kept between updates so that a quiet frame allocates nothing. The copy of the list keeps the
   // walk safe should anything it calls enable or disable a part.
   static std::string state;
   static std::vector<LayoutBehaviour*> parts;
   parts = Tracked();
-  // Without enabled layout parts there is nothing to lay out (and nothing marked is left).
-  if (parts.empty()) {
-    Marked().clear();
-    return;
-  }
   for (LayoutBehaviour* b : parts) {
     state.clear();
     b->WriteState(state);
@@ -134,12 +181,9 @@ void LayoutRebuilder::RebuildMarked(const std::vector<Graphic*>& graphics) {
       b->SetDirty();
     }
   }
-  // Texts and images are the graphics with sizes of their own.
-  for (Graphic* g : graphics)
-    if ((dynamic_cast<Text*>(g) || dynamic_cast<Image*>(g)) && g->canvas() && g->NeedsRebuild())
-      MarkLayoutForRebuild(g->rectTransform());
-  if (Marked().empty()) return;
+}
 
+void LayoutRebuilder::RebuildRoots() {
   std::vector<RectTransform*> roots;
   for (auto& h : Marked())
     if (RectTransform* r = h.get(); Usable(r)) roots.push_back(r);
@@ -153,15 +197,25 @@ void LayoutRebuilder::RebuildMarked(const std::vector<Graphic*>& graphics) {
                                [r](const RectTransform* d) { return r->transform()->IsChildOf(d->transform()); });
     if (covered) continue;
     ForceRebuildLayoutImmediate(r);
+    NoteSizesUnder(r);
     done.push_back(r);
-  }
-  // What the rebuilds changed is their own doing, not a change to answer next time.
-  for (LayoutBehaviour* b : Tracked()) {
-    b->state_.clear();
-    b->WriteState(b->state_);
   }
   Marked().clear();
 }
+
+void LayoutRebuilder::MarkIfResized(Graphic* g) {
+  // A change that leaves the preferred size (a colour, a material) leaves the layout alone.
+  if (!HasOwnSize(g) || !g->canvas() || !g->NeedsRebuild()) return;
+  RectTransform* root = LayoutRoot(g->rectTransform());
+  glm::vec2 size;
+  if (!root || !PreferredOfGraphic(g, size)) return;
+  auto [it, added] = SeenSizes().try_emplace(g, size);
+  if (!added && it->second == size) return;
+  it->second = size;
+  MarkLayoutForRebuild(root);
+}
+
+void LayoutRebuilder::Forget(const Graphic* g) { SeenSizes().erase(g); }
 
 void LayoutRebuilder::Track(LayoutBehaviour* b) {
   auto& t = Tracked();

@@ -211,6 +211,25 @@ TEST_F(LayoutTest, GroupRelaysOutWhenItsChildrenOrSettingsChange) {
   Frames(1);
 }
 
+TEST_F(LayoutTest, OnlyASizeChangeOfATextRebuildsItsGroup) {
+  auto* group = Group<VerticalLayoutGroup>(Canvas(), {100, 200});
+  GameObject* t = Rect("T", group->gameObject(), {0, 0}, {10, 10}, false);
+  auto* text = t->AddComponent<engine::Text>();
+  text->SetText("ab");
+  Frames(1);
+  const glm::vec2 placed = RectOf(t)->anchoredPosition;
+  // Moved by hand: a rebuild would put it back.
+  RectOf(t)->anchoredPosition = placed + glm::vec2(3, 3);
+  text->color = {1, 0, 0, 1};
+  text->SetText("ba");
+  Frames(1);
+  EXPECT_EQ(RectOf(t)->anchoredPosition, placed + glm::vec2(3, 3));
+  EXPECT_FALSE(text->NeedsRebuild());
+  text->SetText("abc");
+  Frames(1);
+  EXPECT_EQ(RectOf(t)->anchoredPosition, placed);
+}
+
 TEST_F(LayoutTest, NestedGroupsAreRebuiltFromTheOutermost) {
   // A row of two columns; a text change deep inside resizes the inner column and moves the second.
   auto* row = Group<HorizontalLayoutGroup>(Canvas(), {400, 100});
