@@ -26,7 +26,7 @@ constexpr float kWidestMatchWidth = 1.7777778f;
 
 engine::GameObject* Required(const char* name) {
   auto go = engine::GameObject::Find(name);
-  if (!go) throw std::runtime_error(std::string("Init: no scene object \"") + name + "\"");
+  if (!go) throw std::runtime_error(std::string("no scene object \"") + name + "\"");
   return go.get();
 }
 
@@ -36,7 +36,7 @@ void LuaUtils::Init() {
   engine::GameObject* uiCamera = Required(kUICameraObject);
   engine::GameObject* uiRoot = Required(kUIRootObject);
   auto* scaler = uiRoot->GetComponent<engine::CanvasScaler>();
-  if (!scaler) throw std::runtime_error(std::string("Init: \"") + kUIRootObject + "\" has no canvas scaler");
+  if (!scaler) throw std::runtime_error(std::string("\"") + kUIRootObject + "\" has no canvas scaler");
 
   MainCamera = engine::HandleOf(engine::Camera::main());
   UICamera = engine::HandleOf(uiCamera->GetComponent<engine::Camera>());
@@ -59,7 +59,7 @@ void LuaUtils::SetChangeCameraRotate(const glm::vec3& changeVector) {
 glm::vec3 LuaUtils::GetChangeCameraRotate() { return changeCameraRotate; }
 
 void LuaUtils::SceneObjCombine(engine::GameObject* go) {
-  if (!go) throw std::invalid_argument("SceneObjCombine: no scene object");
+  if (!go) throw std::invalid_argument("no scene object");
   engine::StaticBatchingUtility::Combine(go);
 }
 

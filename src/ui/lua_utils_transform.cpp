@@ -13,9 +13,11 @@ namespace Assets::Code::_Manager {
 
 namespace {
 
+// The object an operation needs; the Lua error that the binding layer makes of the exception
+// names the operation.
 template <class T>
-T& Need(T* obj, const char* op, const char* what) {
-  if (!obj) throw std::invalid_argument(std::string(op) + ": no " + what);
+T& Need(T* obj, const char* what) {
+  if (!obj) throw std::invalid_argument(std::string("no ") + what);
   return *obj;
 }
 
@@ -35,7 +37,7 @@ void Out4(const glm::quat& q, float& x, float& y, float& z, float& w) {
 }  // namespace
 
 void LuaUtils::SetLocalPosition(engine::Transform* tr, float x, float y, float z, int changeFlag) {
-  engine::Transform& t = Need(tr, "SetLocalPosition", "transform");
+  engine::Transform& t = Need(tr, "transform");
   if (changeFlag < 1 || changeFlag > 7) return;
   glm::vec3 p = t.localPosition();
   if (changeFlag & 4) p.x = x;
@@ -45,19 +47,19 @@ void LuaUtils::SetLocalPosition(engine::Transform* tr, float x, float y, float z
 }
 
 void LuaUtils::SetPosition(engine::Transform* tr, float x, float y, float z) {
-  Need(tr, "SetPosition", "transform").SetPosition({x, y, z});
+  Need(tr, "transform").SetPosition({x, y, z});
 }
 
 void LuaUtils::SetLocalScale(engine::Transform* tr, float x, float y, float z) {
-  Need(tr, "SetLocalScale", "transform").SetLocalScale({x, y, z});
+  Need(tr, "transform").SetLocalScale({x, y, z});
 }
 
 void LuaUtils::SetLocalRotation(engine::Transform* tr, float x, float y, float z) {
-  Need(tr, "SetLocalRotation", "transform").SetLocalEulerAngles({x, y, z});
+  Need(tr, "transform").SetLocalEulerAngles({x, y, z});
 }
 
 void LuaUtils::SetRotation(engine::Transform* tr, float x, float y, float z) {
-  Need(tr, "SetRotation", "transform").SetEulerAngles({x, y, z});
+  Need(tr, "transform").SetEulerAngles({x, y, z});
 }
 
 void LuaUtils::SetLocalRotationQuatern(engine::Transform* trans, float x, float y, float z, float w) {
@@ -114,20 +116,20 @@ void LuaUtils::LookAt(engine::Transform* trans, float x, float y, float z) {
 }
 
 void LuaUtils::RotationWithPoint(engine::GameObject* rota, const glm::vec3& point, const glm::vec3& ang, float angle) {
-  Need(rota, "RotationWithPoint", "scene object").transform()->RotateAround(point, ang, angle);
+  Need(rota, "scene object").transform()->RotateAround(point, ang, angle);
 }
 
 void LuaUtils::RotationWithPointByXYZ(engine::GameObject* rota, float x, float y, float z, const glm::vec3& ang,
                                       float angle) {
-  Need(rota, "RotationWithPointByXYZ", "scene object").transform()->RotateAround({x, y, z}, ang, angle);
+  Need(rota, "scene object").transform()->RotateAround({x, y, z}, ang, angle);
 }
 
 void LuaUtils::FollowTargetByUI(engine::Transform* tr, engine::Transform* trFollow, const glm::vec3& roleHeight) {
   engine::Camera* main = MainCamera.get();
   engine::Camera* ui = UICamera.get();
   if (!main || !ui) return;
-  engine::Transform& target = Need(tr, "FollowTargetByUI", "transform to place");
-  engine::Transform& followed = Need(trFollow, "FollowTargetByUI", "transform to follow");
+  engine::Transform& target = Need(tr, "transform to place");
+  engine::Transform& followed = Need(trFollow, "transform to follow");
   glm::vec3 screen = main->WorldToScreenPoint(followed.position() + roleHeight);
   glm::vec3 world = ui->ScreenToWorldPoint(screen);
   target.SetPosition({world.x, world.y, 1.0f});
@@ -135,8 +137,8 @@ void LuaUtils::FollowTargetByUI(engine::Transform* tr, engine::Transform* trFoll
 
 void LuaUtils::ObjFollowMouse(engine::RectTransform* rectTr, engine::RectTransform* area,
                               const engine::PointerEvent& eventData) {
-  engine::RectTransform& moved = Need(rectTr, "ObjFollowMouse", "rectangle to move");
-  engine::RectTransform& plane = Need(area, "ObjFollowMouse", "area rectangle");
+  engine::RectTransform& moved = Need(rectTr, "rectangle to move");
+  engine::RectTransform& plane = Need(area, "area rectangle");
   glm::vec3 world;
   if (engine::RectTransform::ScreenPointToWorldPointInRectangle(&plane, eventData.position,
                                                                 eventData.pressEventCamera.get(), world))
@@ -144,13 +146,13 @@ void LuaUtils::ObjFollowMouse(engine::RectTransform* rectTr, engine::RectTransfo
 }
 
 engine::GameObject* LuaUtils::FindGo(engine::GameObject* go, const std::string& path) {
-  engine::Transform* t = Need(go, "FindGo", "scene object").transform()->Find(path);
-  if (!t) throw std::invalid_argument("FindGo: no child \"" + path + "\" under \"" + go->GetName() + "\"");
+  engine::Transform* t = Need(go, "scene object").transform()->Find(path);
+  if (!t) throw std::invalid_argument("no child \"" + path + "\" under \"" + go->GetName() + "\"");
   return t->gameObject();
 }
 
 engine::Transform* LuaUtils::FindTr(engine::GameObject* go, const std::string& path) {
-  return Need(go, "FindTr", "scene object").transform()->Find(path);
+  return Need(go, "scene object").transform()->Find(path);
 }
 
 engine::Object* LuaUtils::GetChild(engine::GameObject* obj, const std::string& name, const std::string& typeName) {
@@ -162,11 +164,11 @@ engine::Object* LuaUtils::GetChild(engine::GameObject* obj, const std::string& n
 }
 
 void LuaUtils::SetActive(engine::Transform* tr, bool value) {
-  engine::GameObject* go = Need(tr, "SetActive", "transform").gameObject();
+  engine::GameObject* go = Need(tr, "transform").gameObject();
   if (go->activeSelf() != value) go->SetActive(value);
 }
 
-void LuaUtils::SetPop(engine::GameObject* go) { Need(go, "SetPop", "scene object").transform()->SetAsLastSibling(); }
+void LuaUtils::SetPop(engine::GameObject* go) { Need(go, "scene object").transform()->SetAsLastSibling(); }
 
 void LuaUtils::SetObjSibling(engine::GameObject* go, int index) {
   if (go && index >= 0) go->transform()->SetSiblingIndex(index);
