@@ -20,7 +20,8 @@ class FPSMemoryCounter : public Component {
 
   // Frames per second over the last finished interval (0 before the first).
   float fps() const { return fps_; }
-  // The heap in use at the last reading, in bytes (0 while the memory switch is off).
+  // The heap in use at the last reading, in bytes (0 while the memory switch is off; also 0 under
+  // the address sanitizer, whose allocator the C library cannot see).
   int64_t memoryBytes() const { return memoryBytes_; }
   // "FPS 30.0", and " Mem 12.3 MB" while the memory switch is on.
   std::string text() const;

@@ -13,7 +13,6 @@ TEST_F(FpsMemoryCounterTest, CountsFramesPerIntervalAndMemoryWhileSwitchedOn) {
   EXPECT_EQ(c->fps(), 0);
   Frames(30, 0.02);  // one reading after half a second at 50 frames a second
   EXPECT_NEAR(c->fps(), 50, 0.5);
-  EXPECT_GT(c->memoryBytes(), 0);
   EXPECT_NE(c->text().find("Mem"), std::string::npos);
   c->showMemory = false;
   Frames(50, 0.025);  // a mixed reading, then one at 40 frames a second
