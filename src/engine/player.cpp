@@ -14,6 +14,7 @@
 #include "engine/main_thread.h"
 #include "engine/prefs.h"
 #include "engine/render_settings.h"
+#include "engine/render_texture.h"
 #include "engine/routine.h"
 #include "engine/runtime_assets.h"
 #include "engine/scene.h"
@@ -206,6 +207,7 @@ void Player::Reset() {
   RenderSettings::Reset();
   StaticBatchingUtility::Reset();
   Debug::Reset();
+  RenderTexture::SetActive(nullptr);
 }
 
 }  // namespace engine
