@@ -19,5 +19,6 @@ void RegisterRectTransformClasses(LuaState& s);
 void RegisterUiClasses(LuaState& s);
 void RegisterLayoutClasses(LuaState& s);
 void RegisterGraphicsClasses(LuaState& s);
+void RegisterSceneRenderClasses(LuaState& s);
 
 }  // namespace lua
