@@ -1,8 +1,9 @@
 // LuaUtils: files.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -31,14 +32,25 @@ bool LuaUtils::FileExists(const std::string& path) { return IsFile(path); }
 
 std::string LuaUtils::ReadFileText(const std::string& path) {
   if (!IsFile(path)) return "";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::system_error(errno, std::generic_category(), "open " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw std::system_error(errno, std::generic_category(), "read " + path);
-  std::string s = std::move(text).str();
-  if (s.starts_with("\xEF\xBB\xBF")) s.erase(0, 3);
-  return s;
+  // Read by hand: a stream would take a failed read for the end of the file.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw std::system_error(errno, std::generic_category(), "open " + path);
+  std::string text;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      throw std::system_error(err, std::generic_category(), "read " + path);
+    }
+    if (n == 0) break;
+    text.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  return text;
 }
 
 std::string LuaUtils::ReadFileTextByResources(const std::string& path) {
