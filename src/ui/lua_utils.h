@@ -71,7 +71,8 @@ class LuaUtils {
   static bool WriteFile(const std::string& filePath, const std::optional<std::string>& data);
   // As WriteFile; a failed write is logged as an error: path + ", FileWriteBytes error : " + why.
   static bool FileWriteBytes(const std::string& path, const std::optional<std::string>& bytes);
-  // When path is a file: replaces newPath (when there) with it; nothing otherwise. Errors are raised.
+  // When path is a file: replaces newPath (when there) with it; nothing otherwise, nor when both
+  // name the same file. Errors are raised.
   static void MoveFile(const std::string& path, const std::string& newPath);
   // Deletes the file when there is one. Errors are raised.
   static void DeleteFile(const std::string& path);

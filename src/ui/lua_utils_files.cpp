@@ -94,8 +94,10 @@ bool LuaUtils::FileWriteBytes(const std::string& path, const std::optional<std::
 
 void LuaUtils::MoveFile(const std::string& path, const std::string& newPath) {
   if (!IsFile(path)) return;
-  if (IsFile(newPath)) fs::remove(newPath);
   std::error_code ec;
+  // Deleting the target first would delete the file itself when both name the same one.
+  if (fs::equivalent(path, newPath, ec)) return;
+  if (IsFile(newPath)) fs::remove(newPath);
   fs::rename(path, newPath, ec);
   if (ec == std::errc::cross_device_link) {
     // Another file system: a copy, then the original goes.

@@ -103,6 +103,9 @@ TEST_F(LuaUtilsFiles, MoveReplacesTheTargetAndDeletesAreQuietAboutMissingOnes) {
   EXPECT_EQ(TempDir::Read(to), "new");
   LuaUtils::MoveFile(from, to);  // no source: nothing
   EXPECT_EQ(TempDir::Read(to), "new");
+  // Onto itself, under another spelling: the file stays.
+  LuaUtils::MoveFile(to, (dir / "." / "to.txt").string());
+  EXPECT_EQ(TempDir::Read(to), "new");
   // A target that is a folder is not deleted for the move: the move fails and says so.
   fs::create_directories(dir / "busy");
   EXPECT_THROW(LuaUtils::MoveFile(to, (dir / "busy").string()), fs::filesystem_error);
