@@ -380,7 +380,9 @@ bool SetupEasy(WebTransfer& t) {
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
     t.uploadTotal.store(t.body.size());
   }
-  for (auto& [name, value] : t.headers) t.headerList = curl_slist_append(t.headerList, (name + ": " + value).c_str());
+  // curl leaves out a header written "Name:" with nothing after it; "Name;" sends it with an empty value.
+  for (auto& [name, value] : t.headers)
+    t.headerList = curl_slist_append(t.headerList, (value.empty() ? name + ";" : name + ": " + value).c_str());
   // curl would otherwise wait for a "100 Continue" before larger bodies.
   t.headerList = curl_slist_append(t.headerList, "Expect:");
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headerList);

@@ -1,9 +1,16 @@
 // LuaUtils' text codecs, string cipher and web objects; the web objects are sent from Lua to a
 // loopback server.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <map>
+#include <thread>
 
 #include "support/engine_test.h"
 #include "support/frames.h"
@@ -226,6 +233,46 @@ TEST_F(LuaUtilsWebThreaded, AnswersAndFailuresAsLuaReadsThem) {
   // A server error's answer is kept for the scripts to read.
   EXPECT_EQ(lua.RunJoined("record(FAILED[2].r.responseCode, FAILED[2].r.isHttpError, FAILED[2].w.text)"), "500 true broken");
   lua.Run("OK:Dispose() for _, f in ipairs(FAILED) do f.r:Dispose() end");
+}
+
+// The test server leaves out headers without a value, so this one reads the request as it came.
+TEST_F(LuaUtilsWebThreaded, AnEmptyHeaderValueIsSentAsEmpty) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(fd, 1), 0);
+  ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+  lua.Run("R = U.GetEngineWebRequestObj('http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) +
+          "/raw', 'x', 'X-Empty,,X-Full,1') R:SendWebRequest()");
+  std::string head;
+  std::thread peer([&] {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 10000) != 1) return;
+    int c = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (c < 0) return;
+    char buf[4096];
+    while (head.find("\r\n\r\n") == std::string::npos) {
+      pollfd q{c, POLLIN, 0};
+      if (::poll(&q, 1, 10000) != 1) break;
+      ssize_t n = ::recv(c, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      head.append(buf, static_cast<size_t>(n));
+    }
+    const char answer[] = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    (void)!::send(c, answer, sizeof answer - 1, MSG_NOSIGNAL);
+    ::close(c);
+  });
+  bool done = LuaUntil("R.isDone");
+  peer.join();
+  ::close(fd);
+  ASSERT_TRUE(done);
+  EXPECT_NE(head.find("\r\nX-Empty:\r\n"), std::string::npos) << head;
+  EXPECT_NE(head.find("\r\nX-Full: 1\r\n"), std::string::npos) << head;
+  lua.Run("R:Dispose()");
 }
 
 }  // namespace
