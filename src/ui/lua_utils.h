@@ -28,10 +28,12 @@ class Image;
 class InputField;
 class Material;
 class RawImage;
+class RectTransform;
 class RenderTexture;
 class ScrollRect;
 class Shader;
 class Slider;
+class Text;
 class WebRequest;
 class WWW;
 }  // namespace engine
@@ -59,6 +61,54 @@ class LuaUtils {
   // ---- Transforms.
 
   // ---- Layout.
+  // A missing object raises an error, as does one without the part an operation works on, unless
+  // the operation says it does nothing then. Integer coordinates are taken as floats.
+  // Size delta by the mask changeFlag: 2 = x, 1 = y, 3 = both; other values change nothing.
+  static void SetSizeDelta(engine::RectTransform* rectTr, float x, float y, int changeFlag);
+  // Anchored position by the same mask; nothing when go has no rectangle.
+  static void SetAnchorPosition(engine::GameObject* go, float x, float y, int changeFlag);
+  // A selector, not the mask: 0 sets only x, 1 only y, other values nothing.
+  static void SetAnchoredPosByFlag(engine::GameObject* go, int x, int y, int flag);
+  static void SetAnchoredPos(engine::GameObject* go, int x, int y);
+  // Local position (x, y, 0) of the rectangle's transform.
+  static void SetPos(engine::GameObject* go, int x, int y);
+  static void AddAnchorPositionX(engine::GameObject* go, float x);
+  static glm::vec2 GetAnchoredPos(engine::GameObject* go);
+  // Lower-left offset (left, bottom), upper-right offset (right, top).
+  static void SetRectTrOffset(engine::GameObject* go, int left, int bottom, int right, int top);
+  // These three do nothing when go has no rectangle.
+  static void SetRectTrAnchor(engine::GameObject* go, glm::vec2 min, glm::vec2 max);
+  static void SetRectTrSize(engine::GameObject* go, glm::vec2 size);
+  static void SetRectTransfromPivot(engine::GameObject* go, float x, float y);
+  // Width and height of the rectangle.
+  static glm::vec2 GetRectTrSize(engine::GameObject* go);
+  // "blx:bly:trx:try" of the world corners; each number the shortest text that reads back as the
+  // same float, with "." as the decimal point.
+  static std::string GetWorldCornerToString(engine::RectTransform* rectT);
+  // Rebuilds the layout under rectTr now and returns "preferredWidth,preferredHeight" (numbers as
+  // above).
+  static std::string GetRectTrPreferredSizeImmediate(engine::RectTransform* rectTr);
+  static void ForceRebuildLayoutImmediate(engine::RectTransform* rectTr);
+  static void UpdateContentFitter(engine::GameObject* obj);
+  // The object's horizontal or vertical group gets a new padding record.
+  static void SetLayoutGroupPadding(engine::GameObject* go, int left, int right, int top, int bottom);
+  // Alignments 0 upper left to 8 lower right, row by row; other values change nothing.
+  static void SetLayoutGroupChildAlignment(engine::GameObject* go, int flag);
+  static void SetTextAlignment(engine::Text* text, int flag);
+  // Horizontal 0 wrap, 1 overflow; vertical 0 truncate, 1 overflow; other values leave that axis.
+  static void SetTextHorAndVerOverflow(engine::Text* text, int horFlag, int verFlag);
+  // Stop the movement, then set the normalised position.
+  static void ScrollVerticalNormalizedPosition(engine::ScrollRect* scrollRect, float pos);
+  static void ScrollHorizontalNormalizedPosition(engine::ScrollRect* scrollRect, float pos);
+  static float GetScrollVerticalNormalizedPosition(engine::ScrollRect* scrollRect);
+  // On those present: scroll view and mask enabled = state, content size fitter = not state.
+  static void SetScrollViewState(engine::GameObject* go, bool state);
+  // The screen point (pos.x, pos.y) in the local space of the rectangle of the canvas on go, seen
+  // through the canvas's world camera; (0, 0) when the point does not meet its plane.
+  static glm::vec2 GetScreenLocalPoint(engine::GameObject* go, glm::vec3 pos);
+  // A copy of go under a new canvas object "canvasObj" (layer "UI") beside go, with go's anchors
+  // and anchored position; returns the copy.
+  static engine::GameObject* CloneObjWithCanvas(engine::GameObject* go);
 
   // ---- UI events.
   // Each add operation adds one more engine listener per call (the same function twice runs twice);
