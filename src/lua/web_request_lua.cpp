@@ -56,6 +56,9 @@ void RegisterWebRequestClasses(LuaState& s) {
       .Method("SendWebRequest", &WebRequest::SendWebRequest)
       .Method("Abort", &WebRequest::Abort)
       .Method("Dispose", &WebRequest::Dispose);
+
+  // The older download object is built on the request.
+  RegisterWwwClass(s);
 }
 
 }  // namespace lua
