@@ -15,7 +15,11 @@ WWW::WWW(std::string url, std::string postData, const Headers& headers)
 
 WWW::~WWW() { request_->Dispose(); }
 
-void WWW::Send() { request_->SendWebRequest(); }
+void WWW::Send() {
+  request_->limits.lowSpeedBytes = 1;
+  request_->limits.lowSpeedSeconds = stallSeconds;
+  request_->SendWebRequest();
+}
 
 const std::string& WWW::url() const { return request_->url(); }
 

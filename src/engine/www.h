@@ -35,6 +35,11 @@ class WWW {
   // None while running and after a success; otherwise why the download failed.
   std::optional<std::string> error() const;
 
+  // The object has no time-out of its own, so a server that accepts and never answers would keep
+  // it running for good: a transfer that moves no byte for this many seconds fails with "Request
+  // timeout". Read when the object is made.
+  static inline int stallSeconds = 60;
+
  private:
   void Send();
 

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "engine/www.h"
 #include "support/engine_test.h"
 #include "support/frames.h"
 #include "support/http_server.h"
@@ -19,6 +20,10 @@ class WwwLuaThreaded : public qrva::test::EngineTest {
     });
     server.Post("/post", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content(req.body, "application/octet-stream");
+    });
+    server.Get("/hold", [this](const httplib::Request&, httplib::Response& res) {
+      server.WaitStopping(std::chrono::seconds(30));
+      res.set_content("late", "text/plain");
     });
     server.Start();
     lua.Run("URL = '" + server.Url("") + "'");
@@ -49,6 +54,16 @@ TEST_F(WwwLuaThreaded, StartsWhenMadeAndReadsOnceDone) {
     ASSERT_EQ(r.headers.count("Content-Type"), 1u);
     EXPECT_EQ(r.headers.find("Content-Type")->second, json ? "application/json" : "application/x-www-form-urlencoded");
   }
+}
+
+TEST_F(WwwLuaThreaded, AServerThatNeverAnswersEndsInAnError) {
+  const int saved = engine::WWW::stallSeconds;
+  engine::WWW::stallSeconds = 1;
+  lua.Run("held = WWW.New(URL .. '/hold')");
+  engine::WWW::stallSeconds = saved;
+  ASSERT_TRUE(qrva::test::FramesUntil([&] { return lua.RunJoined("record(held.isDone)") == "true"; },
+                                      std::chrono::seconds(20)));
+  EXPECT_EQ(lua.RunJoined("record(held.error, #held.bytes)"), "Request timeout 0");
 }
 
 TEST_F(WwwLuaThreaded, HeadersThatWouldBreakTheRequestAreRefused) {

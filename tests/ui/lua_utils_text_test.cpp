@@ -220,7 +220,7 @@ TEST_F(LuaUtilsWebThreaded, AnswersAndFailuresAsLuaReadsThem) {
   ASSERT_TRUE(LuaUntil("ALL_DONE()"));
   EXPECT_EQ(lua.RunJoined(R"(
     local h = OK.downloadHandler
-    record(OK.responseCode, OK.error == "", #h.data, h.text:byte(2), OKW.error, #OKW.bytes, OKW.text:byte(2))
+    record(OK.responseCode, OK.error == nil, #h.data, h.text:byte(2), OKW.error, #OKW.bytes, OKW.text:byte(2))
   )"),
             "200 true 3 0 nil 3 0");
   // Each failure reads as failed on both objects, with a reason.
