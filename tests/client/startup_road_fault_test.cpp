@@ -103,13 +103,6 @@ TEST_F(StartupRoadThreaded, EveryRequestUnderEveryFaultEndsInItsDialogOrRetryAnd
   StandardContent();
   const std::string dead = "http://127.0.0.1:" + std::to_string(qrva::test::UnusedLocalPort());
   const Row rows[] = {
-      {Request::Init, Harm::NoListener, End::Question, kInitQuestion},
-      {Request::Init, Harm::Refused, End::Question, kInitQuestion},
-      {Request::Init, Harm::NotFound, End::Question, kInitQuestion},
-      {Request::Init, Harm::ServerError, End::Question, kInitQuestion},
-      {Request::Init, Harm::Hold, End::Question, kInitQuestion},
-      {Request::Init, Harm::DropMidBody, End::Question, kInitQuestion},
-      {Request::Init, Harm::WrongBytes, End::Question, kInitQuestion},
       {Request::VersionRecord, Harm::NoListener, End::Question, kVersionQuestion},
       {Request::VersionRecord, Harm::Refused, End::Question, kVersionQuestion},
       {Request::VersionRecord, Harm::NotFound, End::Question, kVersionQuestion},
@@ -155,6 +148,14 @@ TEST_F(StartupRoadThreaded, EveryRequestUnderEveryFaultEndsInItsDialogOrRetryAnd
       {Request::Report, Harm::ServerError, End::ReportEnds},
       {Request::Report, Harm::Hold, End::ReportEnds},
       {Request::Report, Harm::DropMidBody, End::ReportEnds},
+      // Last: a held init request keeps a listener thread until the server stops.
+      {Request::Init, Harm::NoListener, End::Question, kInitQuestion},
+      {Request::Init, Harm::Refused, End::Question, kInitQuestion},
+      {Request::Init, Harm::NotFound, End::Question, kInitQuestion},
+      {Request::Init, Harm::ServerError, End::Question, kInitQuestion},
+      {Request::Init, Harm::Hold, End::Question, kInitQuestion},
+      {Request::Init, Harm::DropMidBody, End::Question, kInitQuestion},
+      {Request::Init, Harm::WrongBytes, End::Question, kInitQuestion},
   };
 
   const std::string archive = Zip({{"libqrva.so.new", Noise(6000, 7)}});
