@@ -26,7 +26,7 @@ using qrva::test::TempDir;
 
 constexpr int kFiles = 300;
 constexpr int kKills = 20;
-constexpr int kMainQuits = 7;  // the test game's Main quits with this status
+constexpr int kMainQuits = 7;  // the test game quits with this status once Main has run
 
 std::string Md5(const std::string& bytes) { return engine::Md5::Hex(bytes.data(), bytes.size()); }
 
@@ -39,11 +39,13 @@ class ClientKilledThreaded : public ::testing::Test {
   }
   static std::string Source(const std::string& rel) { return std::string(QRVA_SOURCE_DIR) + "/" + rel; }
 
-  // The content: a game whose Main quits at once, and kFiles files of the first pack list.
+  // The content: a game that quits once Main has run, and kFiles files of the first pack list.
   void MakeContent(std::mt19937& rng) {
     const fs::path c = dir / "content";
     fs::create_directories(dir / "lua");
-    std::ofstream(dir / "lua/Main.lua") << "function Main()\n  Application.Quit(" << kMainQuits << ")\nend\n";
+    // It quits in its first frame after Main, once the client runs (so the client shuts down whole).
+    std::ofstream(dir / "lua/Main.lua") << "function Main()\n  UpdateBeat:Add(function() Application.Quit(" << kMainQuits
+                                       << ") end)\nend\n";
     Pack({"lua", (dir / "lua").string(), "-o", (c / "luascript.assetbundle").string()});
     std::uniform_int_distribution<int> size(500, 6000);
     for (int i = 0; i < kFiles; ++i) {
