@@ -62,7 +62,7 @@ class StartupRoad : public UpdateWorld {
     package.Set("AssetBundles/Android/newupdateso/patchsoversion.txt", "p1");
     package.Install();
     // Time-outs that a loaded machine never reaches on a healthy answer; a row that holds an
-    // answer shortens the one it needs (HoldTimesOut).
+    // answer shortens the one it needs.
     auto& b = VOVudu::Update::ContentSettings::bounds;
     b.requestTimeoutMs = 10000;
     b.listTimeoutMs = 10000;
