@@ -1,5 +1,5 @@
 // Shaders by name and the engine's global shader settings. Nothing renders here: a shader is its
-// name, found among the built-in ones the UI uses.
+// name, found among the ones the UI and the game's models use.
 // Main thread.
 #pragma once
 
@@ -22,7 +22,8 @@ class Shader : public Object {
   explicit Shader(std::string name) : Object(std::move(name)) {}
   const std::string& name() const { return GetName(); }
 
-  // The built-in shader of that name (one instance each), or null.
+  // The shader of that name (one instance each): the UI's built-in ones and the game's model
+  // shaders. Null for any other name.
   static std::shared_ptr<Shader> Find(const std::string& name);
 };
 

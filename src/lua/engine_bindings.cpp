@@ -13,6 +13,7 @@ void RegisterEngineClasses(LuaState& s) {
   RegisterRectTransformClasses(s);
   RegisterUiClasses(s);
   RegisterGraphicsClasses(s);
+  RegisterAnimationClasses(s);
 }
 
 }  // namespace lua

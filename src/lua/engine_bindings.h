@@ -18,5 +18,6 @@ void RegisterCameraAndInputClasses(LuaState& s);
 void RegisterRectTransformClasses(LuaState& s);
 void RegisterUiClasses(LuaState& s);
 void RegisterGraphicsClasses(LuaState& s);
+void RegisterAnimationClasses(LuaState& s);
 
 }  // namespace lua
