@@ -57,9 +57,10 @@ class LuaUtils {
   // ---- UI look.
 
   // ---- Models and materials.
+  // A missing object raises std::invalid_argument where no other rule is given.
   // The animator controller's first clip of that name; null for a missing animator or no such clip.
   static std::shared_ptr<engine::AnimationClip> GetClip(engine::Animator* animator, const std::string& name);
-  // Makes aniClip the default clip and adds it under its own name.
+  // Makes aniClip the default clip and adds it under its own name. (Spelt as the scripts call it.)
   static void SetAnimationClicp(engine::Animation* ani, std::shared_ptr<engine::AnimationClip> aniClip);
   // 0 always animate, 1 cull transform updates, any other value cull completely; nothing for a
   // missing animator.
