@@ -6,21 +6,21 @@
 namespace engine {
 
 std::shared_ptr<Material> SkinnedMeshRenderer::material() {
-  if (sharedMaterial && !ownMaterial_) {
-    sharedMaterial = std::make_shared<Material>(*sharedMaterial);
+  if (material_ && !ownMaterial_) {
+    material_ = std::make_shared<Material>(*material_);
     ownMaterial_ = true;
   }
-  return sharedMaterial;
+  return material_;
 }
 
 void SkinnedMeshRenderer::SetMaterial(std::shared_ptr<Material> m) {
-  sharedMaterial = std::move(m);
+  material_ = std::move(m);
   ownMaterial_ = false;
 }
 
 void SkinnedMeshRenderer::AfterCopy(const CopyMap& map) {
   for (auto& bone : bones) map.Remap(bone);
-  // A copy starts from the material it was given, as a new renderer would.
+  // The copy shares the original's material until it makes its own, as a renderer given it would.
   ownMaterial_ = false;
 }
 

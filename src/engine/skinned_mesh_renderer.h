@@ -15,13 +15,13 @@ class Transform;
 
 class SkinnedMeshRenderer : public Component {
  public:
-  // The material as given (an asset that other renderers may share).
-  std::shared_ptr<Material> sharedMaterial;
-
-  // This renderer's own material: on the first read a copy of sharedMaterial is made and becomes
-  // sharedMaterial, so changes to it stay on this renderer. Null when there is no material.
+  // The material as given (an asset that other renderers may share), or this renderer's own copy
+  // once material() has made it.
+  const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
+  // This renderer's own material: the first read after a material is given copies it, so changes
+  // stay on this renderer. Null when there is no material.
   std::shared_ptr<Material> material();
-  // Sets sharedMaterial; the next read of material() copies it again.
+  // Gives the renderer a material (shared or not); the next read of material() copies it.
   void SetMaterial(std::shared_ptr<Material> m);
 
   // Bone transforms in the mesh's bone order; an entry may be empty.
@@ -31,6 +31,7 @@ class SkinnedMeshRenderer : public Component {
   void AfterCopy(const CopyMap& map) override;
 
  private:
+  std::shared_ptr<Material> material_;
   bool ownMaterial_ = false;
 };
 

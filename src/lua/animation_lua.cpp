@@ -66,7 +66,7 @@ void RegisterAnimationClasses(LuaState& s) {
 
   using engine::SkinnedMeshRenderer;
   ClassBuilder<SkinnedMeshRenderer>(s, "SkinnedMeshRenderer")
-      .Property("sharedMaterial", &SkinnedMeshRenderer::sharedMaterial)
+      .Property("sharedMaterial", &SkinnedMeshRenderer::sharedMaterial, &SkinnedMeshRenderer::SetMaterial)
       .Property("material", &SkinnedMeshRenderer::material, &SkinnedMeshRenderer::SetMaterial)
       .Property("bones", [](const SkinnedMeshRenderer& r) { return BoneList{r.bones}; },
                 [](SkinnedMeshRenderer& r, BoneList list) { r.bones = std::move(list.bones); });

@@ -22,11 +22,16 @@ TEST_F(SkinnedMeshRendererTest, MaterialIsTheRenderersOwnCopy) {
   a->SetMaterial(shared);
   b->SetMaterial(shared);
   a->material()->SetFloat("posZ", 2);
-  EXPECT_EQ(a->material(), a->sharedMaterial);
+  EXPECT_EQ(a->material(), a->sharedMaterial());
   EXPECT_FLOAT_EQ(a->material()->GetFloat("posZ"), 2);
   EXPECT_FLOAT_EQ(shared->GetFloat("posZ"), 1);
   EXPECT_FLOAT_EQ(b->material()->GetFloat("posZ"), 1);
   EXPECT_NE(b->material(), shared);
+
+  // A material given again is copied again: changes never reach the asset.
+  a->SetMaterial(shared);
+  a->material()->SetFloat("posZ", 3);
+  EXPECT_FLOAT_EQ(shared->GetFloat("posZ"), 1);
 
   auto none = engine::GameObject::Create("C")->AddComponent<engine::SkinnedMeshRenderer>();
   EXPECT_EQ(none->material(), nullptr);

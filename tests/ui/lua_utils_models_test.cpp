@@ -175,6 +175,8 @@ TEST_F(LuaUtilsModels, LuaSurface) {
       {"U.SetMaterialVector(nil, 'v', 1, 2, 3, 4)", "SetMaterialVector: the material is missing"},
       {"U.SetMatFloatArray(nil, {1})", "SetMatFloatArray: the material is missing"},
       {"U.SetMatColorArray(nil, {Color.New(1, 1, 1, 1)})", "SetMatColorArray: the material is missing"},
+      {"U.SetMatColorArray(Material.New(Shader.Find('UI/Default')), {1, 2})", "Color expected"},
+      {"GameObject.New('A'):AddComponent('Animator').cullingMode = 3", "cullingMode: 0, 1 or 2 expected, got 3"},
   };
   for (const Raise& r : raising)
     EXPECT_NE(lua.RunError(std::string("local U = Assets.Code._Manager.LuaUtils\n") + r.call).find(r.error),
