@@ -12,6 +12,7 @@ void RegisterEngineClasses(LuaState& s) {
   RegisterCameraAndInputClasses(s);
   RegisterRectTransformClasses(s);
   RegisterUiClasses(s);
+  RegisterLayoutClasses(s);
   RegisterGraphicsClasses(s);
   RegisterAnimationClasses(s);
 }

@@ -17,6 +17,7 @@ void RegisterRoutineClass(LuaState& s);
 void RegisterCameraAndInputClasses(LuaState& s);
 void RegisterRectTransformClasses(LuaState& s);
 void RegisterUiClasses(LuaState& s);
+void RegisterLayoutClasses(LuaState& s);
 void RegisterGraphicsClasses(LuaState& s);
 void RegisterAnimationClasses(LuaState& s);
 
