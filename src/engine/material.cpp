@@ -9,9 +9,9 @@ namespace engine {
 std::shared_ptr<Shader> Shader::Find(const std::string& name) {
   // The UI's built-in shaders, then the game's model shaders that its build always includes.
   static const std::array<std::shared_ptr<Shader>, 6> known = {
-      std::make_shared<Shader>(kUIDefault),          std::make_shared<Shader>(kUIDefaultGray),
-      std::make_shared<Shader>(kUIDefaultETC1),      std::make_shared<Shader>("Custom/Object_Alpha"),
-      std::make_shared<Shader>("Custom/Object_UIshadow"), std::make_shared<Shader>("Custom/MainPlayer")};
+      std::make_shared<Shader>(kUIDefault),     std::make_shared<Shader>(kUIDefaultGray),
+      std::make_shared<Shader>(kUIDefaultETC1), std::make_shared<Shader>(kObjectAlpha),
+      std::make_shared<Shader>(kObjectUIShadow), std::make_shared<Shader>(kMainPlayer)};
   for (const auto& s : known)
     if (s->name() == name) return s;
   return nullptr;

@@ -18,6 +18,10 @@ class Shader : public Object {
   static constexpr const char* kUIDefault = "UI/Default";
   static constexpr const char* kUIDefaultGray = "UI/DefaultGray";
   static constexpr const char* kUIDefaultETC1 = "UI/DefaultETC1";
+  // The game's model shaders: see-through, drawn in the UI with a shadow, and the player's own.
+  static constexpr const char* kObjectAlpha = "Custom/Object_Alpha";
+  static constexpr const char* kObjectUIShadow = "Custom/Object_UIshadow";
+  static constexpr const char* kMainPlayer = "Custom/MainPlayer";
 
   explicit Shader(std::string name) : Object(std::move(name)) {}
   const std::string& name() const { return GetName(); }

@@ -14,6 +14,7 @@ void RegisterEngineClasses(LuaState& s) {
   RegisterUiClasses(s);
   RegisterLayoutClasses(s);
   RegisterGraphicsClasses(s);
+  RegisterSceneRenderClasses(s);
   RegisterAnimationClasses(s);
 }
 

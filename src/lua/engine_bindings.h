@@ -19,6 +19,7 @@ void RegisterRectTransformClasses(LuaState& s);
 void RegisterUiClasses(LuaState& s);
 void RegisterLayoutClasses(LuaState& s);
 void RegisterGraphicsClasses(LuaState& s);
+void RegisterSceneRenderClasses(LuaState& s);
 void RegisterAnimationClasses(LuaState& s);
 
 }  // namespace lua

@@ -60,7 +60,7 @@ void LuaUtils::SetUIShadow(engine::GameObject* go, float high, float posZ) {
   auto* renderer = Need(go, "the object").GetComponentInChildren<engine::SkinnedMeshRenderer>();
   if (!renderer) throw std::invalid_argument("'" + go->GetName() + "' has no skinned mesh renderer");
   engine::Material& mat = MaterialOf(*renderer);
-  mat.shader = engine::Shader::Find("Custom/Object_UIshadow");
+  mat.shader = engine::Shader::Find(engine::Shader::kObjectUIShadow);
   if (high != kKeep) mat.SetFloat("high", high);
   if (posZ != kKeep) mat.SetFloat("posZ", posZ);
 }
@@ -74,7 +74,7 @@ void LuaUtils::ChangeModelAlphaByTime(bool alphaOrnormal, engine::GameObject* go
     if (mat.shader != _objectAlphaShader) mat.shader = _objectAlphaShader;
     mat.SetFloat("_AlphaScale", alphaVal);
   } else {
-    mat.shader = engine::Shader::Find("Custom/MainPlayer");
+    mat.shader = engine::Shader::Find(engine::Shader::kMainPlayer);
   }
 }
 

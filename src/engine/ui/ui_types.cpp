@@ -2,6 +2,7 @@
 
 #include "engine/camera.h"
 #include "engine/component_registry.h"
+#include "engine/fps_memory_counter.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
@@ -142,6 +143,9 @@ void RegisterUiTypes() {
       .Field("referenceResolution", &CanvasScaler::referenceResolution)
       .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
       .Field("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit);
+  ComponentRegistry::Register<FPSMemoryCounter>(FPSMemoryCounter::ObjectName)
+      .Field("showMemory", &FPSMemoryCounter::showMemory)
+      .Field("updateInterval", &FPSMemoryCounter::updateInterval);
   ComponentRegistry::Register<Camera>("Camera")
       .Field("orthographic", &Camera::orthographic)
       .Field("orthographicSize", &Camera::orthographicSize)
