@@ -13,6 +13,7 @@ void RegisterColliderClass(LuaState& s);
 void RegisterNavMeshClass(LuaState& s);
 void RegisterApplicationClass(LuaState& s);
 void RegisterWebRequestClasses(LuaState& s);
+void RegisterWwwClass(LuaState& s);
 void RegisterRoutineClass(LuaState& s);
 void RegisterCameraAndInputClasses(LuaState& s);
 void RegisterRectTransformClasses(LuaState& s);
