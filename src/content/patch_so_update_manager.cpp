@@ -285,11 +285,7 @@ void PatchSOUpdateManager::OnUpdateVersionSO() {
 }
 
 void PatchSOUpdateManager::CheckIsEnoughFreeDiskSpace(std::function<void()> callback) {
-  const int64_t need = _updateCountSize / 1048576;
-  auto* facade = PlatformSdkManager::getInstance();
-  const int64_t free = facade ? facade->GetFreeDiskSpace() : INT32_MAX;
-  engine::Log::Info("需要：" + std::to_string(need) + ", 剩余：" + std::to_string(free));
-  if (free >= need) {
+  if (UpdateManager::HasFreeDiskSpaceFor(_updateCountSize)) {
     if (callback) callback();
     return;
   }

@@ -89,6 +89,9 @@ class UpdateManager : public engine::Component {
   static std::string GetMd5(std::istream& stream);  // the rest of the stream
   static std::string UserMd5(std::string_view str1);
   // The file's MD5 equals data.Md5 and its decimal size equals data.Size, both as exact text.
+  // Whether the device has the whole MiB of `bytes` free (no platform facade: yes); logs both
+  // figures. The updater and the patcher ask it before they download.
+  static bool HasFreeDiskSpaceFor(int64_t bytes);
   static bool CheckDataValid(const AssetUpdateInfo& data, const std::string& saveFilePath);
   // The same test on a digest and byte count taken while the file was written.
   static bool CheckDataValid(const AssetUpdateInfo& data, std::string_view md5, int64_t size);

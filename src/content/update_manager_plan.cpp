@@ -375,12 +375,16 @@ void UpdateManager::DeleteLowVersionRes(const std::vector<std::string>& list) {
   _localAssetInfoDic = std::move(kept);
 }
 
-void UpdateManager::CheckIsEnoughFreeDiskSpace(std::function<void()> callback) {
-  const int64_t need = _updateCountSize / 1048576;
+bool UpdateManager::HasFreeDiskSpaceFor(int64_t bytes) {
+  const int64_t need = bytes / 1048576;
   auto* facade = PlatformSdkManager::getInstance();
   const int64_t free = facade ? facade->GetFreeDiskSpace() : INT32_MAX;
   engine::Log::Info("需要：" + std::to_string(need) + ", 剩余：" + std::to_string(free));
-  if (free >= need) {
+  return free >= need;
+}
+
+void UpdateManager::CheckIsEnoughFreeDiskSpace(std::function<void()> callback) {
+  if (HasFreeDiskSpaceFor(_updateCountSize)) {
     if (callback) callback();
     return;
   }
