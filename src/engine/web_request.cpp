@@ -16,6 +16,7 @@
 #include "engine/main_thread.h"
 #include "engine/md5.h"
 #include "engine/package.h"
+#include "engine/text.h"
 
 namespace engine {
 
@@ -95,11 +96,6 @@ namespace {
 // A scripted handler that falls this far behind holds up its transfer until the main thread catches up.
 constexpr size_t kMaxPendingScriptBytes = 8u << 20;
 constexpr size_t kLocalChunk = 64u << 10;
-
-std::string Lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string Trim(std::string s) {
   while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
@@ -310,7 +306,7 @@ size_t CurlHeader(char* data, size_t size, size_t nmemb, void* user) {
   if (colon == std::string::npos) return n;
   std::string name = Trim(line.substr(0, colon));
   std::string value = Trim(line.substr(colon + 1));
-  if (Lower(name) == "content-length") {
+  if (text::LowerAscii(name) == "content-length") {
     char* end = nullptr;
     long long len = std::strtoll(value.c_str(), &end, 10);
     if (end && *end == '\0' && len >= 0) t.contentLength.store(len);
@@ -629,7 +625,7 @@ WebRequest::~WebRequest() { Dispose(); }
 void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
   if (sent_) throw std::logic_error("request headers set after the request was sent");
   for (auto& h : headers_) {
-    if (Lower(h.first) == Lower(name)) {
+    if (text::LowerAscii(h.first) == text::LowerAscii(name)) {
       h.second = value;
       return;
     }
@@ -642,7 +638,7 @@ void WebRequest::SetUploadData(std::string body, std::string contentType) {
   body_ = std::move(body);
   hasBody_ = true;
   bool haveType = std::any_of(headers_.begin(), headers_.end(),
-                              [](auto& h) { return Lower(h.first) == "content-type"; });
+                              [](auto& h) { return text::LowerAscii(h.first) == "content-type"; });
   if (!haveType && !contentType.empty()) headers_.emplace_back("Content-Type", std::move(contentType));
 }
 
@@ -677,7 +673,7 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     }
   }
   transfer_ = t;
-  if (url_.rfind("http://", 0) == 0 || url_.rfind("https://", 0) == 0) {
+  if (text::IsHttpAddress(url_)) {
     t->http = true;
     NetThread::Get().Add(t);
   } else {
@@ -712,9 +708,9 @@ float WebRequest::uploadProgress() const {
 }
 
 std::string WebRequest::GetResponseHeader(const std::string& name) const {
-  auto want = Lower(name);
+  auto want = text::LowerAscii(name);
   for (auto& [k, v] : responseHeaders_) {
-    if (Lower(k) == want) return v;
+    if (text::LowerAscii(k) == want) return v;
   }
   return {};
 }

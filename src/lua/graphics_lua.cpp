@@ -18,6 +18,7 @@
 #include "lua/class_builder.h"
 #include "lua/engine_bindings.h"
 #include "lua/lua_ref.h"
+#include "lua/ui_event_lua.h"
 
 namespace lua {
 
@@ -40,31 +41,11 @@ std::vector<std::shared_ptr<VertexView>> Vertices(const engine::Graphic& g) {
   return out;
 }
 
-template <class C, class Ev>
-auto EventOf(Ev C::*member) {
-  return [member](C& c) { return std::shared_ptr<Ev>(std::static_pointer_cast<C>(c.shared_from_this()), &(c.*member)); };
-}
-
 // An enumeration member as an integer property.
 template <class C, class E>
 auto EnumProp(E C::*member) {
   return std::make_pair([member](const C& c) { return static_cast<int>(c.*member); },
                         [member](C& c, int v) { c.*member = static_cast<E>(v); });
-}
-
-template <class... Args>
-void RegisterEvent(LuaState& s, const std::string& name) {
-  using Ev = engine::UIEvent<Args...>;
-  ClassBuilder<Ev>(s, name, kUi)
-      .Method("AddListener",
-              [](Ev& ev, const LuaFunction& f) {
-                if (!f.IsValid()) throw ArgError("AddListener: a function expected");
-                ev.AddListener([f](Args... a) { f.Call(a...); }, f.Id());
-              })
-      .Method("RemoveListener", [](Ev& ev, const LuaFunction& f) { ev.RemoveListenerByIdentity(f.Id()); })
-      .Method("RemoveAllListeners", &Ev::RemoveAllListeners)
-      .Method("GetListenerCount", [](const Ev& ev) { return static_cast<int>(ev.ListenerCount()); })
-      .Method("Invoke", [](const Ev& ev, Args... a) { ev.Invoke(a...); });
 }
 
 }  // namespace

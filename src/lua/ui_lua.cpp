@@ -13,33 +13,13 @@
 #include "engine/ui/toggle.h"
 #include "lua/class_builder.h"
 #include "lua/engine_bindings.h"
+#include "lua/ui_event_lua.h"
 
 namespace lua {
 
 namespace {
 
 constexpr const char* kUi = "UI";
-
-template <class... Args>
-void RegisterEvent(LuaState& s, const std::string& name) {
-  using Ev = engine::UIEvent<Args...>;
-  ClassBuilder<Ev>(s, name, kUi)
-      .Method("AddListener",
-              [](Ev& ev, const LuaFunction& f) {
-                if (!f.IsValid()) throw ArgError("AddListener: a function expected");
-                ev.AddListener([f](Args... a) { f.Call(a...); }, f.Id());
-              })
-      .Method("RemoveListener", [](Ev& ev, const LuaFunction& f) { ev.RemoveListenerByIdentity(f.Id()); })
-      .Method("RemoveAllListeners", &Ev::RemoveAllListeners)
-      .Method("GetListenerCount", [](const Ev& ev) { return static_cast<int>(ev.ListenerCount()); })
-      .Method("Invoke", [](const Ev& ev, Args... a) { ev.Invoke(a...); });
-}
-
-// An event member as a Lua value: it keeps its component's memory while Lua holds it.
-template <class C, class Ev>
-auto EventOf(Ev C::*member) {
-  return [member](C& c) { return std::shared_ptr<Ev>(std::static_pointer_cast<C>(c.shared_from_this()), &(c.*member)); };
-}
 
 }  // namespace
 
