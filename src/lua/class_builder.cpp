@@ -115,15 +115,19 @@ ClassSlot* SlotFor(LuaState* s, const ClassInfo*& cls, void*& ptr) {
   return nullptr;
 }
 
-// Looks the identity up in the object table; leaves the table at -1 and the found value above
-// it when the box is reusable (returns it), else only the table.
-Box* FindBox(lua_State* L, LuaState* s, void* identity) {
+// Looks the identity up in the object table: pushes the box found there when `reusable` takes it
+// (true), else leaves the object table on top for NewBox (false).
+template <class Reusable>
+bool PushKnownBox(lua_State* L, LuaState* s, void* identity, Reusable reusable) {
   lua_rawgeti(L, LUA_REGISTRYINDEX, s->identityTable());
   lua_pushlightuserdata(L, identity);
   lua_rawget(L, -2);
-  if (Box* b = ToBox(L, -1)) return b;
+  if (Box* b = ToBox(L, -1); b && reusable(*b)) {
+    lua_remove(L, -2);
+    return true;
+  }
   lua_pop(L, 1);
-  return nullptr;
+  return false;
 }
 
 void NewBox(lua_State* L, ClassSlot* slot, void* identity, Box&& init) {
@@ -144,18 +148,8 @@ void PushProgramObject(lua_State* L, std::shared_ptr<void> owner, void* ptr, con
   LuaState* s = LuaState::From(L);
   ClassSlot* slot = SlotFor(s, cls, ptr);
   if (!slot) throw std::logic_error("class " + std::string(cls ? cls->name : "?") + " is not registered with Lua");
-  if (Box* b = FindBox(L, s, identity)) {
-    if (b->strong) {
-      lua_remove(L, -2);
-      return;
-    }
-    lua_pop(L, 1);
-  }
-  Box box;
-  box.cls = cls;
-  box.ptr = ptr;
-  box.strong = std::move(owner);
-  NewBox(L, slot, identity, std::move(box));
+  if (PushKnownBox(L, s, identity, [](const Box& b) { return b.strong != nullptr; })) return;
+  NewBox(L, slot, identity, Box{.cls = cls, .ptr = ptr, .strong = std::move(owner), .weak = {}});
 }
 
 void PushEngineObject(lua_State* L, engine::Object* obj, const ClassInfo* staticCls) {
@@ -172,19 +166,9 @@ void PushEngineObject(lua_State* L, engine::Object* obj, const ClassInfo* static
     slot = SlotFor(s, cls, unused);
   }
   if (!slot) throw std::logic_error("class " + std::string(staticCls->name) + " is not registered with Lua");
-  if (Box* b = FindBox(L, s, obj)) {
-    // A box of an earlier object at the same address is not reused.
-    if (b->weak.lock().get() == obj) {
-      lua_remove(L, -2);
-      return;
-    }
-    lua_pop(L, 1);
-  }
-  Box box;
-  box.cls = cls;
-  box.ptr = obj;
-  box.weak = obj->weak_from_this();
-  NewBox(L, slot, obj, std::move(box));
+  // A box of an earlier object at the same address is not reused.
+  if (PushKnownBox(L, s, obj, [obj](const Box& b) { return b.weak.lock().get() == obj; })) return;
+  NewBox(L, slot, obj, Box{.cls = cls, .ptr = obj, .strong = {}, .weak = obj->weak_from_this()});
 }
 
 // ---------------------------------------------------------------------------------------------
