@@ -1,7 +1,8 @@
 // Lua face of the graphics: Texture2D, Sprite, Material, Shader and Font as globals; in the module
 // table UI the image, raw image and text graphics, the shadow and outline effects, the input field
-// and the dropdown. Assets made from Lua are kept by the runtime asset list. Every graphic gives its drawn mesh as GetVertices(): a list of vertices with
-// position (Vector3), color (r, g, b, a, 0-255), uv0 and uv1 (Vector2).
+// and the dropdown. Assets made from Lua are kept by the runtime asset list. Every graphic gives
+// its drawn mesh as GetVertices(): a list of vertices with position (Vector3), color (r, g, b, a,
+// 0-255), uv0 and uv1 (Vector2).
 #include <memory>
 
 #include "engine/font.h"
@@ -26,6 +27,20 @@ namespace {
 
 constexpr const char* kUi = "UI";
 
+using engine::Texture;
+using engine::Sprite;
+using engine::Shader;
+using engine::Material;
+using engine::Font;
+using engine::Graphic;
+using engine::Image;
+using engine::RawImage;
+using engine::Text;
+using engine::Shadow;
+using engine::InputField;
+using engine::Dropdown;
+using Option = Dropdown::OptionData;
+
 // One drawn vertex as Lua reads it.
 struct VertexView {
   glm::vec3 position;
@@ -48,13 +63,9 @@ auto EnumProp(E C::*member) {
                         [member](C& c, int v) { c.*member = static_cast<E>(v); });
 }
 
-}  // namespace
-
-void RegisterGraphicsClasses(LuaState& s) {
-  RegisterEvent<std::string>(s, "InputFieldEvent");
-  RegisterEvent<int>(s, "DropdownEvent");
-
-  using engine::Texture;
+// The assets scripts make and read, as globals. A list of bindings, one entry a member: its length
+// is the classes' surface.
+void RegisterAssetClasses(LuaState& s) {
   ClassBuilder<Texture>(s, "Texture2D")
       .Constructor([](int w, int h) {
         auto t = std::make_shared<Texture>();
@@ -72,7 +83,6 @@ void RegisterGraphicsClasses(LuaState& s) {
       .Method("GetPixel", [](const Texture& t, int x, int y) { return engine::ToColor(t.GetPixel(x, y)); })
       .Method("GetPixelBilinear", &Texture::GetPixelBilinear);
 
-  using engine::Sprite;
   auto create = [](std::shared_ptr<Texture> t, const engine::Rect& r, glm::vec2 pivot, float ppu, glm::vec4 border) {
     return engine::RuntimeAssets::Keep(Sprite::Create(std::move(t), r, pivot, ppu, border));
   };
@@ -95,14 +105,12 @@ void RegisterGraphicsClasses(LuaState& s) {
       .Property("innerUV", &Sprite::innerUV)
       .Property("associatedAlphaTexture", &Sprite::associatedAlphaTexture);
 
-  using engine::Shader;
   ClassBuilder<Shader>(s, "Shader")
       .StaticFunction("Find", &Shader::Find)
       .Property("name", [](const Shader& x) { return x.name(); })
       .StaticProperty("globalMaximumLOD", [] { return Shader::globalMaximumLOD; },
                       [](int v) { Shader::globalMaximumLOD = v; });
 
-  using engine::Material;
   ClassBuilder<Material>(s, "Material")
       .Constructor([](std::shared_ptr<Shader> sh) {
         if (!sh) throw ArgError("Material: a shader expected");
@@ -127,13 +135,16 @@ void RegisterGraphicsClasses(LuaState& s) {
       .Method("GetFloatArray", &Material::GetFloatArray)
       .Method("HasProperty", &Material::HasProperty);
 
-  using engine::Font;
   ClassBuilder<Font>(s, "Font")
       .Constructor([](const std::string& name) { return engine::RuntimeAssets::Keep(std::make_shared<Font>(name)); })
       .Property("name", &Font::GetName)
       .Property("fontSize", &Font::fontSize)
       .StaticProperty("builtIn", &Font::builtIn);
+}
 
+// The drawn graphics in UI, and the canvas update. A list of bindings, one entry a member: its
+// length is the classes' surface.
+void RegisterGraphicClasses(LuaState& s) {
   ClassBuilder<VertexView>(s, "UIVertex", kUi)
       .Property("position", &VertexView::position)
       .Property("color", [](const VertexView& v) { return std::vector<int>{v.r, v.g, v.b, v.a}; })
@@ -144,7 +155,6 @@ void RegisterGraphicsClasses(LuaState& s) {
       .Property("uv0", &VertexView::uv0)
       .Property("uv1", &VertexView::uv1);
 
-  using engine::Graphic;
   ClassBuilder<Graphic>(s, "Graphic", kUi)
       .Property("material", &Graphic::material)
       .Property("materialForRendering", &Graphic::materialForRendering)
@@ -160,7 +170,6 @@ void RegisterGraphicsClasses(LuaState& s) {
       .Property("drawnMaterial", [](const Graphic& g) { return g.drawnMaterial(); });
   ClassBuilder<engine::Canvas>(s, "Canvas").StaticFunction("ForceUpdateCanvases", &engine::Canvas::ForceUpdateCanvases);
 
-  using engine::Image;
   auto type = EnumProp(&Image::type);
   auto method = EnumProp(&Image::fillMethod);
   ClassBuilder<Image>(s, "Image", kUi)
@@ -183,7 +192,6 @@ void RegisterGraphicsClasses(LuaState& s) {
       .Property("preferredHeight", &Image::preferredHeight)
       .Method("SetNativeSize", [](Image& i) { i.SetNativeSize(); });
 
-  using engine::RawImage;
   ClassBuilder<RawImage>(s, "RawImage", kUi)
       .Inherits<Graphic>()
       .Property("texture", &RawImage::texture)
@@ -191,7 +199,6 @@ void RegisterGraphicsClasses(LuaState& s) {
                 [](RawImage& r, const engine::Rect& v) { r.uvRect = v; })
       .Method("SetNativeSize", &RawImage::SetNativeSize);
 
-  using engine::Text;
   auto style = EnumProp(&Text::fontStyle);
   auto align = EnumProp(&Text::alignment);
   auto hwrap = EnumProp(&Text::horizontalOverflow);
@@ -211,7 +218,6 @@ void RegisterGraphicsClasses(LuaState& s) {
       .Property("preferredWidth", [](const Text& t) { return t.preferredWidth(); })
       .Property("preferredHeight", [](const Text& t) { return t.preferredHeight(); });
 
-  using engine::Shadow;
   ClassBuilder<engine::BaseMeshEffect>(s, "BaseMeshEffect", kUi).Inherits<engine::UIBehaviour>();
   ClassBuilder<Shadow>(s, "Shadow", kUi)
       .Inherits<engine::BaseMeshEffect>()
@@ -219,8 +225,12 @@ void RegisterGraphicsClasses(LuaState& s) {
       .Property("effectDistance", &Shadow::effectDistance)
       .Property("useGraphicAlpha", &Shadow::useGraphicAlpha);
   ClassBuilder<engine::Outline>(s, "Outline", kUi).Inherits<Shadow>();
+}
 
-  using engine::InputField;
+// The input field and the dropdown in UI, with their events.
+void RegisterInputClasses(LuaState& s) {
+  RegisterEvent<std::string>(s, "InputFieldEvent");
+  RegisterEvent<int>(s, "DropdownEvent");
   auto validation = EnumProp(&InputField::characterValidation);
   ClassBuilder<InputField>(s, "InputField", kUi)
       .Inherits<engine::Selectable>()
@@ -235,8 +245,6 @@ void RegisterGraphicsClasses(LuaState& s) {
       .Method("ActivateInputField", &InputField::ActivateInputField)
       .Method("DeactivateInputField", &InputField::DeactivateInputField);
 
-  using engine::Dropdown;
-  using Option = Dropdown::OptionData;
   ClassBuilder<Option>(s, "OptionData", "UI.Dropdown")
       .Constructor([](const std::string& t) { return std::make_shared<Option>(Option{t, nullptr}); })
       .Constructor([](const std::string& t, std::shared_ptr<Sprite> i) { return std::make_shared<Option>(Option{t, std::move(i)}); })
@@ -266,5 +274,14 @@ void RegisterGraphicsClasses(LuaState& s) {
       .Method("RefreshShownValue", &Dropdown::RefreshShownValue)
       .Method("SetValueWithoutNotify", &Dropdown::SetValueWithoutNotify);
 }
+
+}  // namespace
+
+void RegisterGraphicsClasses(LuaState& s) {
+  RegisterAssetClasses(s);
+  RegisterGraphicClasses(s);
+  RegisterInputClasses(s);
+}
+
 
 }  // namespace lua

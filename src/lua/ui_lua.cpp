@@ -21,12 +21,22 @@ namespace {
 
 constexpr const char* kUi = "UI";
 
-}  // namespace
+using engine::GameObject;
+using engine::PointerEvent;
+using engine::RaycastResult;
+using engine::EventSystem;
+using engine::EventTrigger;
+using engine::Graphic;
+using engine::Selectable;
+using engine::Button;
+using engine::Slider;
+using engine::Toggle;
+using engine::ToggleGroup;
+using engine::ScrollRect;
 
-void RegisterUiClasses(LuaState& s) {
-  using engine::GameObject;
-  using engine::PointerEvent;
-  using engine::RaycastResult;
+// The widgets' event types, the event system, its events and hits. A list of bindings, one entry a
+// member: its length is the classes' surface.
+void RegisterEventClasses(LuaState& s) {
 
   RegisterEvent<>(s, "ButtonClickedEvent");
   RegisterEvent<float>(s, "SliderEvent");
@@ -76,7 +86,6 @@ void RegisterUiClasses(LuaState& s) {
   ClassBuilder<engine::UIBehaviour>(s, "UIBehaviour", kUi)
       .Inherits<engine::Component>()
       .Method("IsActive", &engine::UIBehaviour::IsActive);
-  using engine::EventSystem;
   ClassBuilder<EventSystem>(s, "EventSystem", kUi)
       .Inherits<engine::UIBehaviour>()
       .StaticProperty("current", &EventSystem::current)
@@ -90,7 +99,6 @@ void RegisterUiClasses(LuaState& s) {
         return out;
       });
 
-  using engine::EventTrigger;
   ClassBuilder<EventTrigger>(s, "EventTrigger", kUi)
       .Inherits<engine::UIBehaviour>()
       .Method("OnPointerEnter", &EventTrigger::OnPointerEnter)
@@ -105,8 +113,11 @@ void RegisterUiClasses(LuaState& s) {
       .Method("OnUpdateSelected", &EventTrigger::OnUpdateSelected)
       .Method("OnBeginDrag", &EventTrigger::OnBeginDrag)
       .Method("OnEndDrag", &EventTrigger::OnEndDrag);
+}
 
-  using engine::Graphic;
+// The widgets and masks. A list of bindings, one entry a member: its length is the classes'
+// surface.
+void RegisterWidgetClasses(LuaState& s) {
   ClassBuilder<Graphic>(s, "Graphic", kUi)
       .Inherits<engine::UIBehaviour>()
       .Property("color", &Graphic::color)
@@ -117,7 +128,6 @@ void RegisterUiClasses(LuaState& s) {
       .Property("showMaskGraphic", &engine::Mask::showMaskGraphic);
   ClassBuilder<engine::RectMask2D>(s, "RectMask2D", kUi).Inherits<engine::UIBehaviour>();
 
-  using engine::Selectable;
   ClassBuilder<Selectable>(s, "Selectable", kUi)
       .Inherits<engine::UIBehaviour>()
       .Property("interactable", &Selectable::interactable)
@@ -127,13 +137,11 @@ void RegisterUiClasses(LuaState& s) {
                 [](Selectable& x, Graphic* g) { x.targetGraphic = engine::HandleOf(g); })
       .Property("currentSelectionState", [](const Selectable& x) { return static_cast<int>(x.currentSelectionState()); })
       .Method("IsInteractable", &Selectable::IsInteractable);
-  using engine::Button;
   ClassBuilder<Button>(s, "Button", kUi)
       .Inherits<Selectable>()
       .Property("onClick", EventOf(&Button::onClick))
       .Method("Press", &Button::Press)
       .Method("OnPointerClick", &Button::OnPointerClick);
-  using engine::Slider;
   ClassBuilder<Slider>(s, "Slider", kUi)
       .Inherits<Selectable>()
       .Property("value", &Slider::value, &Slider::SetValue)
@@ -143,8 +151,6 @@ void RegisterUiClasses(LuaState& s) {
       .Property("normalizedValue", &Slider::normalizedValue)
       .Property("onValueChanged", EventOf(&Slider::onValueChanged))
       .Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
-  using engine::Toggle;
-  using engine::ToggleGroup;
   ClassBuilder<Toggle>(s, "Toggle", kUi)
       .Inherits<Selectable>()
       .Property("isOn", &Toggle::isOn, &Toggle::SetIsOn)
@@ -165,7 +171,6 @@ void RegisterUiClasses(LuaState& s) {
         for (Toggle* t : g.ActiveToggles()) out.push_back(engine::HandleOf(t));
         return out;
       });
-  using engine::ScrollRect;
   ClassBuilder<ScrollRect>(s, "ScrollRect", kUi)
       .Inherits<engine::UIBehaviour>()
       .Property("content", [](const ScrollRect& r) { return r.content.get(); },
@@ -190,5 +195,13 @@ void RegisterUiClasses(LuaState& s) {
       .Method("OnDrag", &ScrollRect::OnDrag)
       .Method("OnEndDrag", &ScrollRect::OnEndDrag);
 }
+
+}  // namespace
+
+void RegisterUiClasses(LuaState& s) {
+  RegisterEventClasses(s);
+  RegisterWidgetClasses(s);
+}
+
 
 }  // namespace lua
