@@ -22,6 +22,7 @@ constexpr const char* kMain = R"(
 
 constexpr const char* kEmojiTest = R"(
   local ET = { log = {}, done = false }
+  local K = require 'test.kit'
   local M = VOVudu.Manager.AssetBundleManager
   local function note(s) ET.log[#ET.log + 1] = s end
 
@@ -29,10 +30,7 @@ constexpr const char* kEmojiTest = R"(
     M.Initialize('AssetBundles', true)
     M.Emoji = M.LoadAsset('emoji', 'Emoji', 4)
     note('asset ' .. M.Emoji.name)
-    GameObject.New('EventSystem'):AddComponent('EventSystem')
-    local canvas = GameObject.New('UI_Canvas')
-    canvas:AddComponent('RectTransform')
-    canvas:AddComponent('Canvas')
+    local canvas = K.canvas()
     local go = GameObject.New('Chat')
     go.transform:SetParent(canvas.transform, false)
     local rt = go:AddComponent('RectTransform')
@@ -57,12 +55,7 @@ constexpr const char* kEmojiTest = R"(
     function() InputDriver.Tap(1, 440 + 100, 400) end, function() end, function() end,
     function() InputDriver.Tap(1, 840, 400) end, function() end, function() end,
   }
-  local index = 0
-  function ET.Update()
-    index = index + 1
-    local step = steps[index]
-    if step then step() elseif not ET.done then ET.done = true end
-  end
+  ET.Update = K.stepper(ET, steps)
   return ET
 )";
 

@@ -20,22 +20,17 @@ constexpr const char* kUiTest = R"(
   local function note(s) UIT.log[#UIT.log + 1] = s end
   local objects = {}
 
+  local K = require 'test.kit'
+
   local function rect(name, parent, x, y, w, h, image)
-    local go = GameObject.New(name)
-    if parent then go.transform:SetParent(parent.transform, false) end
-    local rt = go:AddComponent('RectTransform')
-    rt.anchoredPosition = Vector2.New(x, y)
-    rt.sizeDelta = Vector2.New(w, h)
+    local go = K.rect(name, parent, x, y, w, h)
     if image ~= false then go:AddComponent('Image') end
     objects[name] = go
     return go
   end
 
   function UIT.Build()
-    GameObject.New('EventSystem'):AddComponent('EventSystem')
-    local canvas = GameObject.New('UI_Canvas')
-    canvas:AddComponent('RectTransform')
-    canvas:AddComponent('Canvas')
+    local canvas = K.canvas()
     -- A: single and double clicks, at the centre of the 1280 x 720 screen.
     local a = rect('A', canvas, 0, 0, 200, 100)
     L.SetOnClick(a, function(go) note('click ' .. go.name) end)
@@ -89,12 +84,7 @@ constexpr const char* kUiTest = R"(
   add({ function() objects.E:GetComponent('Slider').value = 0.25 end })
   add({ function() InputDriver.Tap(3, 1040, 160) end, function() end, function() end })
 
-  local index = 0
-  function UIT.Update()
-    index = index + 1
-    local step = steps[index]
-    if step then step() elseif not UIT.done then UIT.done = true end
-  end
+  UIT.Update = K.stepper(UIT, steps)
   return UIT
 )";
 

@@ -3,20 +3,11 @@
 local T = { forward = {}, backward = {}, done = false, ready = false, fail = nil }
 local received = T.forward
 
-local function rect(name, parent, x, y, w, h)
-  local go = GameObject.New(name)
-  if parent then go.transform:SetParent(parent.transform, false) end
-  local rt = go:AddComponent('RectTransform')
-  rt.anchoredPosition = Vector2.New(x, y)
-  rt.sizeDelta = Vector2.New(w, h)
-  return go, rt
-end
+local K = require 'test.kit'
+local rect = K.rect
 
 function T.Build()
-  GameObject.New('EventSystem'):AddComponent('EventSystem')
-  local canvas = GameObject.New('UI_Canvas')
-  canvas:AddComponent('RectTransform')
-  canvas:AddComponent('Canvas')
+  local canvas = K.canvas()
   local view = rect('List', canvas, 0, 0, 220, 500)
   view:AddComponent('Image')
   local sr = view:AddComponent('ScrollRect')
