@@ -213,23 +213,22 @@ void LuaState::DoString(std::string_view code, const std::string& chunkName) {
   lua_settop(L_, handler - 1);
 }
 
-void LuaState::DoFile(const std::string& name) {
-  if (!L_) throw LuaException("the Lua state is closed");
-  int handler = PushErrorHandler();
-  lua_getglobal(L_, "dofile");
-  lua_pushstring(L_, name.c_str());
-  PCall(handler, 1, 0);
-  lua_settop(L_, handler - 1);
+namespace {
+// Calls Lua's global fn (dofile, require) on name under the traceback handler; no results kept.
+void CallOnName(LuaState& s, const char* fn, const std::string& name) {
+  lua_State* L = s.L();
+  if (!L) throw LuaException("the Lua state is closed");
+  int handler = s.PushErrorHandler();
+  lua_getglobal(L, fn);
+  lua_pushstring(L, name.c_str());
+  s.PCall(handler, 1, 0);
+  lua_settop(L, handler - 1);
 }
+}  // namespace
 
-void LuaState::Require(const std::string& name) {
-  if (!L_) throw LuaException("the Lua state is closed");
-  int handler = PushErrorHandler();
-  lua_getglobal(L_, "require");
-  lua_pushstring(L_, name.c_str());
-  PCall(handler, 1, 0);
-  lua_settop(L_, handler - 1);
-}
+void LuaState::DoFile(const std::string& name) { CallOnName(*this, "dofile", name); }
+
+void LuaState::Require(const std::string& name) { CallOnName(*this, "require", name); }
 
 void LuaState::StartLuaSide() { Require("binding.start"); }
 
