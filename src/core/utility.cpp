@@ -178,7 +178,7 @@ void Utility::SetEnableColor(engine::GameObject* target, bool enable, bool inclu
   if (!target) throw std::invalid_argument("SetEnableColor needs a scene object or a component");
   for (engine::Image* image : target->GetComponentsInChildren<engine::Image>(true)) {
     if (!includeCollider) image->raycastTarget = enable;
-    image->grey = !enable;
+    if (imageGray) imageGray(image, enable);
   }
   for (engine::Button* button : target->GetComponentsInChildren<engine::Button>(true)) button->interactable = enable;
 }

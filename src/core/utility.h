@@ -11,6 +11,7 @@
 
 namespace engine {
 class GameObject;
+class Image;
 class Transform;
 class Component;
 }  // namespace engine
@@ -55,8 +56,14 @@ class Utility {
   static void GCCollect();
   static engine::Transform* SearchHierarchyForTransform(engine::Transform* start, std::string_view name);
   static engine::Transform* SearchHierarchyForTransform(engine::GameObject* start, std::string_view name);
+  // Every UI image under the target, inactive ones included, takes the hit-test flag `enable`
+  // (unless includeCollider) and is greyed (enable false) or restored through imageGray; then
+  // every button under it is enabled or disabled.
   static void SetEnableColor(engine::GameObject* target, bool enable, bool includeCollider);
   static void SetEnableColor(engine::Component* target, bool enable, bool includeCollider);
+  // The UI layer's image-grey function (false greys, true restores), handed over when the program
+  // starts; without it the images keep their look.
+  static inline void (*imageGray)(engine::Image* image, bool value) = nullptr;
   static bool HasChild(engine::GameObject* obj, std::string_view childPath);
   static std::string GetOSVersion();
   // Hands the path to the system opener ("xdg-open" on this platform) as one argument, without a

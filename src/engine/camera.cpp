@@ -5,6 +5,7 @@
 
 #include "engine/application.h"
 #include "engine/game_object.h"
+#include "engine/render_texture.h"
 #include "engine/texture.h"
 #include "engine/transform.h"
 
@@ -24,6 +25,11 @@ Camera* Camera::main() {
 }
 
 const std::vector<Camera*>& Camera::allCameras() { return Enabled(); }
+
+void Camera::Render() {
+  ++renderCount_;
+  if (auto* target = dynamic_cast<RenderTexture*>(targetTexture.get())) target->RecordRender(this);
+}
 
 void Camera::OnEnable() { Enabled().push_back(this); }
 void Camera::OnDisable() { std::erase(Enabled(), this); }

@@ -1,6 +1,6 @@
 // A camera: projection settings, the viewport, an optional target image, and the conversions
 // between world, screen (pixels, origin bottom-left) and viewport (0..1) points. Nothing is drawn;
-// Render() is counted. The camera looks along its transform's forward axis; scale is ignored.
+// Render() is counted, and also by a render texture that is the target. The camera looks along its transform's forward axis; scale is ignored.
 // Main thread.
 #pragma once
 
@@ -51,7 +51,7 @@ class Camera : public Component {
   // World units of one pixel at a distance along the forward axis.
   float WorldUnitsPerPixel(float distance) const;
 
-  void Render() { ++renderCount_; }
+  void Render();
   int renderCount() const { return renderCount_; }
 
   void OnEnable() override;

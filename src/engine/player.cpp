@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/main_thread.h"
 #include "engine/prefs.h"
+#include "engine/render_texture.h"
 #include "engine/routine.h"
 #include "engine/runtime_assets.h"
 #include "engine/scene.h"
@@ -200,6 +201,7 @@ void Player::Reset() {
   Prefs::Reset();
   Input::Reset();
   RuntimeAssets::Clear();
+  RenderTexture::SetActive(nullptr);
 }
 
 }  // namespace engine

@@ -1,10 +1,12 @@
-// Lua faces of the camera, the screen and pointer input: Camera, Screen, Input, Touch and
-// InputDriver as globals.
+// Lua faces of the camera, its render texture, the screen and pointer input: Camera,
+// RenderTexture, Screen, Input, Touch and InputDriver as globals.
 #include <memory>
 
 #include "engine/application.h"
 #include "engine/camera.h"
 #include "engine/input.h"
+#include "engine/render_texture.h"
+#include "engine/runtime_assets.h"
 #include "lua/class_builder.h"
 #include "lua/engine_bindings.h"
 
@@ -47,6 +49,8 @@ void RegisterCameraAndInputClasses(LuaState& s) {
       .Property("pixelHeight", &Camera::pixelHeight)
       .Property("aspect", &Camera::aspect)
       .Property("renderCount", &Camera::renderCount)
+      .Property("targetTexture", [](const Camera& c) { return c.targetTexture; },
+                [](Camera& c, const std::shared_ptr<engine::Texture>& t) { c.targetTexture = t; })
       .Method("Render", &Camera::Render)
       .Method("WorldToScreenPoint", &Camera::WorldToScreenPoint)
       .Method("ScreenToWorldPoint", &Camera::ScreenToWorldPoint)
@@ -55,6 +59,18 @@ void RegisterCameraAndInputClasses(LuaState& s) {
       .Method("ScreenToViewportPoint", &Camera::ScreenToViewportPoint)
       .Method("ViewportToScreenPoint", &Camera::ViewportToScreenPoint)
       .Method("ScreenPointToRay", &Camera::ScreenPointToRay);
+
+  using engine::RenderTexture;
+  ClassBuilder<RenderTexture>(s, "RenderTexture")
+      .Inherits<engine::Texture>()
+      .Constructor([](int w, int h, int depth) {
+        if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > (1 << 24)) throw ArgError("RenderTexture: bad size");
+        return engine::RuntimeAssets::Keep(std::make_shared<RenderTexture>(w, h, depth));
+      })
+      .Property("depth", &RenderTexture::depth)
+      .Property("renderCount", &RenderTexture::renderCount)
+      .StaticProperty("active", [] { return RenderTexture::active(); },
+                      [](const std::shared_ptr<RenderTexture>& t) { RenderTexture::SetActive(t); });
 
   ClassBuilder<engine::Screen>(s, "Screen")
       .StaticProperty("width", &engine::Screen::width)

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -138,20 +140,29 @@ TEST_F(UtilityTest, SceneFunctions) {
   Utility::SetParent(b.get(), nullptr, true);
   EXPECT_EQ(b->transform()->parent(), root->transform());
 
+  // The UI layer greys; here a stand-in notes what it is asked to do.
+  static std::vector<std::pair<engine::Image*, bool>> greyed;
+  greyed.clear();
+  Utility::imageGray = [](engine::Image* image, bool value) { greyed.emplace_back(image, value); };
   auto* image = a->AddComponent<engine::Image>();
   auto* button = b->AddComponent<engine::Button>();
   a->SetActive(false);
   Utility::SetEnableColor(root.get(), false, false);
-  EXPECT_TRUE(image->grey);
+  EXPECT_EQ(greyed, (std::vector<std::pair<engine::Image*, bool>>{{image, false}}));  // inactive ones included
   EXPECT_FALSE(image->raycastTarget);
   EXPECT_FALSE(button->interactable);
   Utility::SetEnableColor(static_cast<engine::Component*>(button), true, true);
-  EXPECT_TRUE(image->grey);  // b's subtree only
+  EXPECT_EQ(greyed.size(), 1u);  // b's subtree only
   Utility::SetEnableColor(root.get(), true, true);
-  EXPECT_FALSE(image->grey);
+  EXPECT_EQ(greyed.back(), std::make_pair(image, true));
   EXPECT_FALSE(image->raycastTarget);  // includeCollider leaves the hit-test flag alone
   EXPECT_TRUE(button->interactable);
   EXPECT_THROW(Utility::SetEnableColor(static_cast<engine::GameObject*>(nullptr), true, true), std::invalid_argument);
+  // Without the UI layer the images keep their look and the rest still happens.
+  Utility::imageGray = nullptr;
+  Utility::SetEnableColor(root.get(), false, false);
+  EXPECT_EQ(greyed.size(), 2u);
+  EXPECT_FALSE(button->interactable);
 }
 
 TEST(UtilityThreaded, OpenFileNeverGoesThroughAShell) {

@@ -1,5 +1,6 @@
 // Scripts from the Lua bundle (tests/ui/scripts), started by the Lua host: a recycling list
-// dragged to its end and back, tabs switched, hidden and locked, tweens of both kinds.
+// dragged to its end and back, tabs switched, hidden and locked, tweens of both kinds, the utility
+// facade's listeners, hit tests and grey images.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -51,6 +52,14 @@ TEST_F(UiScripts, TweensOfBothKinds) {
             "tweening true, scale done 2.00, value done, list done Item2, move done, fade done | "
             "0.25 0.50 0.00 0.75 0.63 1.00 2.50 5.63 10.00");
   ExpectNoErrors();
+}
+
+TEST_F(UiScripts, UtilityListenersHitTestsAndGreyImages) {
+  Start("clickgreytest", 100);
+  EXPECT_EQ(Eval("table.concat(T.log, ', ')"),
+            "click Btn, click Btn, lone Lone, slider 0.25, slider 0.75, no finger false, stacked true true true, "
+            "one false false true, greyed UI/DefaultGray UI/DefaultGray 0 false, restored own own 1 true");
+  NoErrors();
 }
 
 }  // namespace
