@@ -59,7 +59,7 @@ TEST_F(UiScripts, UtilityListenersHitTestsAndGreyImages) {
   EXPECT_EQ(Eval("table.concat(T.log, ', ')"),
             "click Btn, click Btn, lone Lone, slider 0.25, slider 0.75, no finger false, stacked true true true, "
             "one false false true, greyed UI/DefaultGray UI/DefaultGray 0 false, restored own own 1 true");
-  NoErrors();
+  ExpectNoErrors();
 }
 
 }  // namespace
