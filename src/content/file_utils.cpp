@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <system_error>
 
 #include "engine/log.h"
@@ -40,8 +41,9 @@ void WriteAll(int fd, const uint8_t* p, size_t n, const std::string& path) {
   }
 }
 
-// Writes the temporary file, flushes it to the disk and renames it over the target.
-bool Replace(const std::string& filePath, const std::function<void(int fd, const std::string& temp)>& fill) {
+// Writes the temporary file, flushes it to the disk and renames it over the target; on a failure
+// the temporary file is removed and the failure thrown.
+void ReplaceOrThrow(const std::string& filePath, const std::function<void(int fd, const std::string& temp)>& fill) {
   auto lock = FileUtils::LockPath(filePath);
   const std::string temp = FileUtils::TempPath(filePath);
   try {
@@ -64,10 +66,18 @@ bool Replace(const std::string& filePath, const std::function<void(int fd, const
       ::fsync(dfd);
       ::close(dfd);
     }
+  } catch (...) {
+    std::error_code ec;
+    if (!fs::is_directory(temp, ec)) fs::remove(temp, ec);
+    throw;
+  }
+}
+
+bool Replace(const std::string& filePath, const std::function<void(int fd, const std::string& temp)>& fill) {
+  try {
+    ReplaceOrThrow(filePath, fill);
     return true;
   } catch (const std::exception& e) {
-    std::error_code ec;
-    fs::remove(temp, ec);
     engine::Log::Info(std::string("FileUtils.WriteFile is Error : ") + e.what());
     return false;
   }
@@ -104,6 +114,13 @@ bool FileUtils::WriteFile(const std::string& filePath, const std::vector<std::st
 bool FileUtils::WriteFile(const std::string& filePath, std::span<const uint8_t> data) {
   if (filePath.empty()) return false;
   return Replace(filePath, [&](int fd, const std::string& temp) { WriteAll(fd, data.data(), data.size(), temp); });
+}
+
+void FileUtils::ReplaceFile(const std::string& filePath, std::string_view bytes) {
+  if (filePath.empty()) throw std::invalid_argument("empty file path");
+  ReplaceOrThrow(filePath, [&](int fd, const std::string& temp) {
+    WriteAll(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), temp);
+  });
 }
 
 std::optional<std::string> FileUtils::GetFilesByDirectory(const std::string& path, const std::string& type) {

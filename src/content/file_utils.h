@@ -23,6 +23,10 @@ class FileUtils {
   // Bytes (an empty array writes an empty file); false when the path is empty.
   static bool WriteFile(const std::string& filePath, std::span<const uint8_t> data);
 
+  // The same write of bytes (an empty one writes an empty file), throwing what went wrong instead
+  // of logging it, for callers that report a failure in their own words.
+  static void ReplaceFile(const std::string& filePath, std::string_view bytes);
+
   // Every file below path at any depth whose name matches the shell pattern type, as full paths joined
   // by "&"; none when the folder is missing.
   static std::optional<std::string> GetFilesByDirectory(const std::string& path, const std::string& type);

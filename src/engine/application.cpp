@@ -21,6 +21,7 @@ struct AppState {
   std::vector<std::string> opened;
   int targetFrameRate = -1;
   bool runInBackground = false;
+  ThreadPriority backgroundLoadingPriority = ThreadPriority::BelowNormal;
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   std::string deviceModel = "Linux Headless";
   std::string engineVersion = "1.0.0";
@@ -118,6 +119,9 @@ const std::string& Application::version() { return A().version; }
 void Application::SetVersion(std::string v) { A().version = std::move(v); }
 const std::string& Application::identifier() { return A().identifier; }
 void Application::SetIdentifier(std::string id) { A().identifier = std::move(id); }
+ThreadPriority Application::backgroundLoadingPriority() { return A().backgroundLoadingPriority; }
+void Application::SetBackgroundLoadingPriority(ThreadPriority p) { A().backgroundLoadingPriority = p; }
+
 void Application::Reset() { A() = AppState{}; }
 
 int Screen::sleepTimeout() { return S().sleepTimeout; }

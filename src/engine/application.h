@@ -12,6 +12,8 @@ namespace engine {
 enum class RuntimePlatform { OSXEditor = 0, OSXPlayer = 1, WindowsPlayer = 2, WindowsEditor = 7, IPhonePlayer = 8,
                              Android = 11, LinuxPlayer = 13, LinuxEditor = 16 };
 enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+// How much of each frame background loads may take; numbered as the engine numbers them.
+enum class ThreadPriority { Low = 0, BelowNormal = 1, Normal = 2, High = 4 };
 
 class Application {
  public:
@@ -49,6 +51,10 @@ class Application {
   static void SetTargetFrameRate(int fps);
   static bool runInBackground();
   static void SetRunInBackground(bool run);
+
+  // The priority of background (asynchronous) loads; below normal by default.
+  static ThreadPriority backgroundLoadingPriority();
+  static void SetBackgroundLoadingPriority(ThreadPriority p);
 
   static NetworkReachability internetReachability();
   static void SetInternetReachability(NetworkReachability r);

@@ -7,9 +7,9 @@
 namespace engine {
 
 std::shared_ptr<Shader> Shader::Find(const std::string& name) {
-  static const std::array<std::shared_ptr<Shader>, 3> builtIn = {std::make_shared<Shader>(kUIDefault),
-                                                                  std::make_shared<Shader>(kUIDefaultGray),
-                                                                  std::make_shared<Shader>(kUIDefaultETC1)};
+  static const std::array<std::shared_ptr<Shader>, 4> builtIn = {
+      std::make_shared<Shader>(kUIDefault), std::make_shared<Shader>(kUIDefaultGray),
+      std::make_shared<Shader>(kUIDefaultETC1), std::make_shared<Shader>(kObjectAlpha)};
   for (const auto& s : builtIn)
     if (s->name() == name) return s;
   return nullptr;

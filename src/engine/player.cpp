@@ -9,13 +9,16 @@
 #include <vector>
 
 #include "engine/application.h"
+#include "engine/debug.h"
 #include "engine/log.h"
 #include "engine/main_thread.h"
 #include "engine/prefs.h"
+#include "engine/render_settings.h"
 #include "engine/render_texture.h"
 #include "engine/routine.h"
 #include "engine/runtime_assets.h"
 #include "engine/scene.h"
+#include "engine/static_batching.h"
 #include "engine/time.h"
 #include "engine/tween.h"
 #include "engine/ui/canvas.h"
@@ -201,6 +204,9 @@ void Player::Reset() {
   Prefs::Reset();
   Input::Reset();
   RuntimeAssets::Clear();
+  RenderSettings::Reset();
+  StaticBatchingUtility::Reset();
+  Debug::Reset();
   RenderTexture::SetActive(nullptr);
 }
 

@@ -1,5 +1,5 @@
 // Shaders by name and the engine's global shader settings. Nothing renders here: a shader is its
-// name, found among the built-in ones the UI uses.
+// name, found among the built-in ones the UI and the model fade use.
 // Main thread.
 #pragma once
 
@@ -18,6 +18,7 @@ class Shader : public Object {
   static constexpr const char* kUIDefault = "UI/Default";
   static constexpr const char* kUIDefaultGray = "UI/DefaultGray";
   static constexpr const char* kUIDefaultETC1 = "UI/DefaultETC1";
+  static constexpr const char* kObjectAlpha = "Custom/Object_Alpha";
 
   explicit Shader(std::string name) : Object(std::move(name)) {}
   const std::string& name() const { return GetName(); }

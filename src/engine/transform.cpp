@@ -151,6 +151,13 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, bool relativeToSelf) {
   }
 }
 
+void Transform::RotateAround(const glm::vec3& point, const glm::vec3& axis, float angle) {
+  if (glm::dot(axis, axis) < 1e-12f) return;
+  glm::quat q = glm::angleAxis(glm::radians(angle), glm::normalize(axis));
+  SetPosition(point + q * (position() - point));
+  SetRotation(q * rotation());
+}
+
 void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
   glm::vec3 dir = worldPoint - position();
   if (glm::dot(dir, dir) < 1e-12f) return;

@@ -75,10 +75,15 @@ class Transform : public Component {
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
   glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
   glm::vec3 InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
+  // A local vector in world space: rotated and scaled through the hierarchy, not moved.
+  glm::vec3 TransformVector(const glm::vec3& v) const { return glm::vec3(localToWorldMatrix() * glm::vec4(v, 0)); }
 
   void Translate(const glm::vec3& delta, bool relativeToSelf = true);
   // Rotates by Euler degrees about the local axes (relativeToSelf) or the world axes.
   void Rotate(const glm::vec3& eulerDegrees, bool relativeToSelf = true);
+  // Turns the object about the world axis through the world point by `angle` degrees (position
+  // and rotation); a zero axis leaves it as it is.
+  void RotateAround(const glm::vec3& point, const glm::vec3& axis, float angle);
   // Turns the forward axis towards a world point.
   void LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 

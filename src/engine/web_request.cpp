@@ -376,7 +376,9 @@ bool SetupEasy(WebTransfer& t) {
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
     t.uploadTotal.store(t.body.size());
   }
-  for (auto& [name, value] : t.headers) t.headerList = curl_slist_append(t.headerList, (name + ": " + value).c_str());
+  // curl leaves out a header written "Name:" with nothing after it; "Name;" sends it with an empty value.
+  for (auto& [name, value] : t.headers)
+    t.headerList = curl_slist_append(t.headerList, (value.empty() ? name + ";" : name + ": " + value).c_str());
   // curl would otherwise wait for a "100 Continue" before larger bodies.
   t.headerList = curl_slist_append(t.headerList, "Expect:");
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headerList);
@@ -624,6 +626,14 @@ WebRequest::~WebRequest() { Dispose(); }
 
 void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
   if (sent_) throw std::logic_error("request headers set after the request was sent");
+  // A line break or NUL would end the header line early and a ":" in the name would start the value
+  // early: either way the request would carry other headers than the ones given. The value may be a
+  // token, so only the name goes into the message.
+  auto breaksLine = [](const std::string& s) { return s.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; };
+  if (name.empty()) throw std::invalid_argument("request header name is empty");
+  if (breaksLine(name) || name.find(':') != std::string::npos)
+    throw std::invalid_argument("request header name holds a line break, NUL or \":\"");
+  if (breaksLine(value)) throw std::invalid_argument("request header " + name + " holds a line break or NUL in its value");
   for (auto& h : headers_) {
     if (text::LowerAscii(h.first) == text::LowerAscii(name)) {
       h.second = value;

@@ -152,7 +152,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   const std::string& url() const { return url_; }
   const std::string& method() const { return method_; }
 
-  // Before sending.
+  // Before sending. A name given again (in any case) replaces the value; an empty name, a name
+  // holding ":", or a name or value holding CR, LF or NUL throws std::invalid_argument.
   void SetRequestHeader(const std::string& name, const std::string& value);
   void SetUploadData(std::string body, std::string contentType);
   void SetDownloadHandler(std::shared_ptr<DownloadHandler> handler);

@@ -12,7 +12,9 @@ void RegisterEngineClasses(LuaState& s) {
   RegisterCameraAndInputClasses(s);
   RegisterRectTransformClasses(s);
   RegisterUiClasses(s);
+  RegisterLayoutClasses(s);
   RegisterGraphicsClasses(s);
+  RegisterSceneRenderClasses(s);
 }
 
 }  // namespace lua

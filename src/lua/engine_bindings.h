@@ -13,10 +13,13 @@ void RegisterColliderClass(LuaState& s);
 void RegisterNavMeshClass(LuaState& s);
 void RegisterApplicationClass(LuaState& s);
 void RegisterWebRequestClasses(LuaState& s);
+void RegisterWwwClass(LuaState& s);
 void RegisterRoutineClass(LuaState& s);
 void RegisterCameraAndInputClasses(LuaState& s);
 void RegisterRectTransformClasses(LuaState& s);
 void RegisterUiClasses(LuaState& s);
+void RegisterLayoutClasses(LuaState& s);
 void RegisterGraphicsClasses(LuaState& s);
+void RegisterSceneRenderClasses(LuaState& s);
 
 }  // namespace lua

@@ -74,6 +74,8 @@ void RegisterGameObjectClasses(LuaState& s) {
       .Method("Translate", [](Transform& t, const glm::vec3& d) { t.Translate(d); })
       .Method("Rotate", [](Transform& t, const glm::vec3& e) { t.Rotate(e); })
       .Method("LookAt", [](Transform& t, const glm::vec3& p) { t.LookAt(p); })
+      .Method("RotateAround", &Transform::RotateAround)
+      .Method("TransformVector", &Transform::TransformVector)
       .Method("TransformPoint", &Transform::TransformPoint)
       .Method("InverseTransformPoint", &Transform::InverseTransformPoint);
 }

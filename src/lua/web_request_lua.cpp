@@ -2,6 +2,9 @@
 // isDone, responseCode, error, the download handler's text and bytes; request headers before the
 // send), its buffer handler, the POST form WebForm and the operations a send returns.
 #include "engine/web_request.h"
+
+#include <optional>
+
 #include "lua/class_builder.h"
 #include "lua/engine_bindings.h"
 
@@ -46,7 +49,11 @@ void RegisterWebRequestClasses(LuaState& s) {
       .Property("isDone", &WebRequest::isDone)
       .Property("isNetworkError", &WebRequest::isNetworkError)
       .Property("isHttpError", &WebRequest::isHttpError)
-      .Property("error", &WebRequest::error)
+      // nil while there is none, so `if req.error then` reads as a failure test.
+      .Property("error", [](const WebRequest& r) -> std::optional<std::string> {
+        if (r.error().empty()) return std::nullopt;
+        return r.error();
+      })
       // A plain number: HTTP statuses are small.
       .Property("responseCode", [](const WebRequest& r) { return static_cast<int>(r.responseCode()); })
       .Property("downloadProgress", &WebRequest::downloadProgress)
@@ -56,6 +63,9 @@ void RegisterWebRequestClasses(LuaState& s) {
       .Method("SendWebRequest", &WebRequest::SendWebRequest)
       .Method("Abort", &WebRequest::Abort)
       .Method("Dispose", &WebRequest::Dispose);
+
+  // The older download object is built on the request.
+  RegisterWwwClass(s);
 }
 
 }  // namespace lua

@@ -116,4 +116,32 @@ TEST_F(TransformTest, LookAtTurnsForwardTowardsThePoint) {
   ExpectNear(go->transform()->eulerAngles(), {0, 180, 0}, "euler");
 }
 
+TEST_F(TransformTest, RotateAroundTurnsPositionAndRotationAboutAWorldPoint) {
+  auto parent = GameObject::Create("P");
+  auto go = GameObject::Create("G", parent);
+  parent->transform()->SetPosition({5, 0, 0});
+  parent->transform()->SetLocalEulerAngles({0, 45, 0});
+  Transform* t = go->transform();
+  t->SetPosition({2, 1, 0});
+  t->SetRotation(glm::quat(1, 0, 0, 0));
+  // Left-handed, y up: a quarter turn about +y takes +x to -z and forward (+z) to +x.
+  t->RotateAround({1, 0, 0}, {0, 2, 0}, 90);
+  ExpectNear(t->position(), {1, 1, -1}, "position");
+  ExpectNear(t->forward(), {1, 0, 0}, "forward");
+  t->RotateAround({1, 0, 0}, {0, 0, 0}, 90);  // no axis: no turn
+  ExpectNear(t->position(), {1, 1, -1}, "unchanged");
+}
+
+TEST_F(TransformTest, TransformVectorScalesAndRotatesWithoutMoving) {
+  auto parent = GameObject::Create("P");
+  auto go = GameObject::Create("G", parent);
+  parent->transform()->SetPosition({100, 100, 100});
+  parent->transform()->SetLocalScale({2, 1, 1});
+  go->transform()->SetLocalEulerAngles({0, 90, 0});
+  go->transform()->SetLocalScale({1, 1, 3});
+  // Local +z scaled by 3, turned to +x, then scaled by the parent's 2 along x.
+  ExpectNear(go->transform()->TransformVector({0, 0, 1}), {6, 0, 0}, "vector");
+  ExpectNear(go->transform()->TransformDirection({0, 0, 1}), {1, 0, 0}, "direction");
+}
+
 }  // namespace

@@ -54,7 +54,7 @@ TEST_F(WebRequestLuaThreaded, SendsWithHeadersAndReadsTheAnswer) {
   ASSERT_TRUE(FramesUntil("op.isDone and post.isDone and gone.isDone"));
   EXPECT_EQ(lua.RunJoined(R"(
     local h = get.downloadHandler
-    record(op.isDone, get.responseCode, get.error == "", #h.data, h.data:byte(2), get:GetResponseHeader("X-Seen"))
+    record(op.isDone, get.responseCode, get.error == nil, #h.data, h.data:byte(2), get:GetResponseHeader("X-Seen"))
   )"),
             "true 200 true 3 0 t1");
   EXPECT_EQ(lua.RunJoined("record(post.method, post.responseCode, post.downloadHandler.text)"), "POST 200 a=1&b=x%20y");

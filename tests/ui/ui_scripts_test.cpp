@@ -1,6 +1,6 @@
 // Scripts from the Lua bundle (tests/ui/scripts), started by the Lua host: a recycling list
 // dragged to its end and back, tabs switched, hidden and locked, tweens of both kinds, the utility
-// facade's listeners, hit tests and grey images.
+// facade's listeners, hit tests and grey images, transforms set and read through the facade.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -59,6 +59,15 @@ TEST_F(UiScripts, UtilityListenersHitTestsAndGreyImages) {
   EXPECT_EQ(Eval("table.concat(T.log, ', ')"),
             "click Btn, click Btn, lone Lone, slider 0.25, slider 0.75, no finger false, stacked true true true, "
             "one false false true, greyed UI/DefaultGray UI/DefaultGray 0 false, restored own own 1 true");
+  ExpectNoErrors();
+}
+
+TEST_F(UiScripts, TransformsThroughLuaUtils) {
+  Start("transformtest", 20);
+  EXPECT_EQ(Eval("table.concat(T.log, ', ')"),
+            "placed 11 5 0, turned 10 5 -1 facing 1 0 0, back 0 0 0 at 11 5 0, "
+            "scaled 12 5 0 vector 2 0 0 quat 0 0 0 1, found Hand arm 1 other 0 none -1 zeros 0 0 0, "
+            "hand active false, rotate true 45, missing child raised true, flag false");
   ExpectNoErrors();
 }
 

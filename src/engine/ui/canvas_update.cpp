@@ -6,6 +6,7 @@
 #include "engine/material.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout_rebuilder.h"
 
 namespace engine {
 
@@ -24,11 +25,14 @@ void CanvasUpdate::Add(Graphic* g) {
 
 void CanvasUpdate::Remove(Graphic* g) {
   if (std::erase(List(), g)) ++removals;
+  LayoutRebuilder::Forget(g);
 }
 
 const std::vector<Graphic*>& CanvasUpdate::graphics() { return List(); }
 
 void CanvasUpdate::Perform() {
+  // Layout first: it sizes the rectangles the meshes are built in.
+  LayoutRebuilder::RebuildMarked(List());
   // A build may enable or disable graphics (a text's populate step creating objects): walk a copy
   // and skip what left the list.
   static std::vector<Graphic*> now;

@@ -13,7 +13,7 @@ class CanvasUpdate {
   static void Add(Graphic* g);
   static void Remove(Graphic* g);
   static const std::vector<Graphic*>& graphics();
-  // Rebuilds the changed graphics under a canvas.
+  // Rebuilds the marked layouts, then the changed graphics under a canvas.
   static void Perform();
 };
 

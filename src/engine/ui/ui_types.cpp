@@ -2,6 +2,7 @@
 
 #include "engine/camera.h"
 #include "engine/component_registry.h"
+#include "engine/fps_memory_counter.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/shadow.h"
@@ -142,6 +144,9 @@ void RegisterUiTypes() {
       .Field("referenceResolution", &CanvasScaler::referenceResolution)
       .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
       .Field("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit);
+  ComponentRegistry::Register<FPSMemoryCounter>(FPSMemoryCounter::ObjectName)
+      .Field("showMemory", &FPSMemoryCounter::showMemory)
+      .Field("updateInterval", &FPSMemoryCounter::updateInterval);
   ComponentRegistry::Register<Camera>("Camera")
       .Field("orthographic", &Camera::orthographic)
       .Field("orthographicSize", &Camera::orthographicSize)
@@ -149,6 +154,7 @@ void RegisterUiTypes() {
       .Field("nearClipPlane", &Camera::nearClipPlane)
       .Field("farClipPlane", &Camera::farClipPlane)
       .Field("depth", &Camera::depth);
+  RegisterLayoutTypes();
 }
 
 }  // namespace engine

@@ -50,12 +50,9 @@ add({ function() T.atEnd = T.content.anchoredPosition.y received = T.backward en
 for _ = 1, 110 do add(drag(-560)) end
 add({ function() T.atStart = T.content.anchoredPosition.y end })
 
-local index = 0
+local step = K.stepper(T, steps)
 function T.Update()
-  if not T.ready then return end
-  index = index + 1
-  local step = steps[index]
-  if step then step() else T.done = true end
+  if T.ready then step() end
 end
 
 -- Forward: every entry once, in order. Backward: rows 493 down to 0, each row's two entries.

@@ -55,11 +55,6 @@ local steps = {
   function() T.group:TurnTabOn('none', function(tab) note('turned ' .. tostring(tab)) end) end,
 }
 
-local index = 0
-function T.Update()
-  index = index + 1
-  local step = steps[index]
-  if step then step() else T.done = true end
-end
+T.Update = K.stepper(T, steps)
 
 return T
