@@ -6,6 +6,7 @@
 #include "core/game_setting.h"
 #include "core/system_global_setting.h"
 #include "engine/application.h"
+#include "engine/fps_memory_counter.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/shader.h"
@@ -49,7 +50,7 @@ void Client_Main::ShowOverlays() {
     return t ? t->gameObject() : nullptr;
   };
   if (GameSetting::showFPS)
-    if (auto* fps = sibling(kFpsOverlayName)) fps->SetActive(true);
+    if (auto* fps = sibling(engine::FPSMemoryCounter::ObjectName)) fps->SetActive(true);
   if (auto* reporter = sibling(kLogViewerName)) reporter->SetActive(GameSetting::showReporter);
 }
 

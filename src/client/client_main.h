@@ -13,9 +13,8 @@ class Client;
 class Client_Main : public engine::Component {
  public:
   // The scene contract: the root object kept through scene loads, and the two overlay objects that
-  // sit beside this object under the same parent.
+  // sit beside this object under the same parent (the FPS overlay under its own object name).
   static constexpr const char* kKeepObjectName = "Don'tDestroy";
-  static constexpr const char* kFpsOverlayName = "FPSMemoryCounter";
   static constexpr const char* kLogViewerName = "Reporter";
   static constexpr int kShaderMaximumLOD = 200;
 

@@ -298,6 +298,7 @@ engine::Routine Launch::postHttp(std::string url, InitRequest::Form form) {
   for (auto& [k, v] : form) webForm.AddField(k, v);
   auto request = engine::WebRequest::Post(url, webForm);
   request->limits.maxBytes = maxInitAnswerBytes;
+  request->limits.timeoutMs = initRequestTimeoutMs;
   auto op = request->SendWebRequest();
   co_await op;
   // An earlier answer was taken, or a failure is waiting for its retry: this one is dropped.

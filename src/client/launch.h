@@ -67,6 +67,9 @@ class Launch : public engine::Component {
   std::string initDataEncryptKey;
   // The longest init answer taken, in bytes; a longer one fails its request as it passes the bound.
   uint64_t maxInitAnswerBytes = 1u << 20;
+  // The longest an init request may take, in milliseconds; one that takes longer fails (and is
+  // retried as any failed request is), so a server that holds the answer cannot stop start-up.
+  int64_t initRequestTimeoutMs = 30000;
   std::string androidLaunchConfigName = "launchConfig.txt";
 
   Launch();

@@ -6,6 +6,7 @@
 #include "engine/scene.h"
 #include "lua/native_modules.h"
 #include "lua/registry.h"
+#include "ui/lua_utils.h"
 
 using VOVudu::Manager::LuaManager;
 
@@ -28,6 +29,8 @@ void LuaHost::Init() {
   OpenLibs();
   lua_settop(luaState->L(), 0);
   Bind();
+  // The ui layer logs some script faults with the traceback of the Lua code that caused them.
+  Assets::Code::_Manager::LuaUtils::tracebackHook = [](const std::string& msg) { return Instance().GetTraceback(msg); };
   LoadLuaFiles();
   sceneLoadedId_ = engine::SceneManager::AddSceneLoaded([this](const engine::Scene& s) { OnSceneLoaded(s.buildIndex); });
   isInit = true;

@@ -235,6 +235,7 @@ void PatchSOUpdateManager::OnUpdateVersionSO() {
   }
   ResetRunCounters();
   updateResList_.clear();
+  waitingForRoom_.clear();
   if (_alertView) {
     _alertView->Destory();
     _alertView.reset();
@@ -278,7 +279,30 @@ void PatchSOUpdateManager::OnUpdateVersionSO() {
     EndUpdate(false);
     return;
   }
-  StartUpdate();
+  CheckIsEnoughFreeDiskSpace([this] { StartUpdate(); });
+}
+
+void PatchSOUpdateManager::CheckIsEnoughFreeDiskSpace(std::function<void()> callback) {
+  const int64_t need = _updateCountSize / 1048576;
+  auto* facade = PlatformSdkManager::getInstance();
+  const int64_t free = facade ? facade->GetFreeDiskSpace() : INT32_MAX;
+  engine::Log::Info("需要：" + std::to_string(need) + ", 剩余：" + std::to_string(free));
+  if (free >= need) {
+    if (callback) callback();
+    return;
+  }
+  if (_alertView) _alertView->Destory();
+  _alertView = std::make_shared<AlertPanel>();
+  _alertView->Show(
+      "磁盘空间不足，请清理一些磁盘空间后重试。", "重试", "退出",
+      [this, callback] {
+        _alertView.reset();
+        CheckIsEnoughFreeDiskSpace(callback);
+      },
+      [this] {
+        _alertView.reset();
+        engine::Application::Quit(0);
+      });
 }
 
 void PatchSOUpdateManager::StartUpdate() {
@@ -371,6 +395,16 @@ void PatchSOUpdateManager::DownloadPatchSoAsset(AssetUpdateInfo assetData) {
 }
 
 void PatchSOUpdateManager::Retry(const AssetUpdateInfo& assetData, int64_t share) {
+  const std::string temp = SavePath(assetData.Path) + "_Temp";
+  std::error_code ec;
+  fs::remove(temp, ec);  // a failed attempt leaves nothing behind
+  // An archive that cannot be written for want of room fails every attempt alike: the player is
+  // asked to make room instead, and the attempt is not counted.
+  if (UpdateManager::NoRoomFor(temp + ".room", SizeOf(assetData.Size))) {
+    _downloadFinishSize -= share;
+    AskForRoom(assetData);
+    return;
+  }
   const int attempt = ++dic[assetData.Path];
   if (attempt < MaxAttempts) {
     _downloadFinishSize -= share;
@@ -380,6 +414,27 @@ void PatchSOUpdateManager::Retry(const AssetUpdateInfo& assetData, int64_t share
   }
   _isError = true;
   Next(assetData, share);
+}
+
+void PatchSOUpdateManager::AskForRoom(AssetUpdateInfo assetData) {
+  waitingForRoom_.push_back(std::move(assetData));
+  if (waitingForRoom_.size() > 1) return;  // the question is open already
+  const int run = runId_;
+  if (_alertView) _alertView->Destory();
+  _alertView = std::make_shared<AlertPanel>();
+  _alertView->Show(
+      "磁盘空间不足，请清理一些磁盘空间后重试。", "重试", "退出",
+      [this, run] {
+        _alertView.reset();
+        auto again = std::move(waitingForRoom_);
+        waitingForRoom_.clear();
+        if (run != runId_ || _isDispose) return;
+        for (auto& entry : again) DownloadPatchSoAsset(std::move(entry));
+      },
+      [this] {
+        _alertView.reset();
+        engine::Application::Quit(0);
+      });
 }
 
 engine::Routine PatchSOUpdateManager::DownloadLater(AssetUpdateInfo assetData, double delay) {
@@ -497,6 +552,7 @@ void PatchSOUpdateManager::EndUpdate(bool success) {
 void PatchSOUpdateManager::RemoveUpdater() {
   _isUpdate = false;
   updateResList_.clear();
+  waitingForRoom_.clear();
   ResetRunCounters();
 }
 

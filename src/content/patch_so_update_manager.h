@@ -70,6 +70,9 @@ class PatchSOUpdateManager : public engine::Component {
   // The data archive (element 1) and the first ABI archive (element 2 on) whose name contains the
   // device's test text, into infoDic by name.
   void ParsePatchSOVersionInfo(const std::vector<std::string>& infoStrArray, AssetInfoTable& infoDic);
+  // Whole mebibytes of the archives against the facade's free space: enough goes on with callback,
+  // too little asks to make room (retry the check, or quit).
+  void CheckIsEnoughFreeDiskSpace(std::function<void()> callback);
   void StartUpdate();
   std::string CountUpdateRes() const;
   void UpdateNewRes();
@@ -107,6 +110,9 @@ class PatchSOUpdateManager : public engine::Component {
   void ShowQuitAlert(const std::string& text);
   void Next(const AssetUpdateInfo& assetData, int64_t share);
   void Retry(const AssetUpdateInfo& assetData, int64_t share);
+  // An archive that failed for want of room waits for the player to make it (the attempt is not
+  // counted); one question serves every archive waiting.
+  void AskForRoom(AssetUpdateInfo assetData);
   engine::Routine DownloadLater(AssetUpdateInfo assetData, double delay);
 
   UpdaterLink link_;
@@ -130,6 +136,7 @@ class PatchSOUpdateManager : public engine::Component {
   bool _isUpdate = false;
   // Each run's downloads carry its number, so results of an ended run change nothing.
   int runId_ = 0;
+  std::vector<AssetUpdateInfo> waitingForRoom_;
 };
 
 }  // namespace VOVudu::Update

@@ -14,6 +14,7 @@
 #include "content/file_utils.h"
 #include "content/update_manager.h"
 #include "core/game_setting.h"
+#include "core/log_quote.h"
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -47,7 +48,7 @@ std::vector<PackRange> ParseRanges(const std::string& packInfo) {
     const auto ends = engine::text::Split(part, '-');
     PackRange r{part};
     if (ends.size() != 2 || !ReadInt(ends[0], r.first) || !ReadInt(ends[1], r.last)) {
-      engine::Log::Error("PackInfo range is not first-last: " + part);
+      engine::Log::Error("PackInfo range is not first-last: " + LogQuote(part));
       continue;
     }
     out.push_back(std::move(r));
@@ -80,7 +81,7 @@ std::optional<std::vector<std::string>> PackListPaths(const std::string& content
     }
     std::string path = item.get<std::string>();
     if (!IsSafeContentPath(path)) {
-      engine::Log::Error("pack list path refused: " + path);
+      engine::Log::Error("pack list path refused: " + LogQuote(path));
       continue;
     }
     out.push_back(std::move(path));
@@ -328,7 +329,7 @@ UpdateManager::Comparison UpdateManager::CompareAssetLists(const std::vector<std
   for (const auto& path : candidates) {
     const AssetInfoRef* s = server.Find(path);
     if (!s) {
-      engine::Log::Info("远程服务器md5文件中不存在此文件：" + path);
+      engine::Log::Info("远程服务器md5文件中不存在此文件：" + LogQuote(path));
       continue;
     }
     const AssetInfoRef* l = local.Find(path);
@@ -336,7 +337,7 @@ UpdateManager::Comparison UpdateManager::CompareAssetLists(const std::vector<std
     // An entry whose size or MD5 cannot be right could never pass the download test: the run
     // cannot bring the folder to the server's version, so it fails (and the next start asks again).
     if (!WellFormed(s->Size, s->Md5)) {
-      engine::Log::Error("server list entry malformed, size or MD5 not well-formed: " + path);
+      engine::Log::Error("server list entry malformed, size or MD5 not well-formed: " + LogQuote(path));
       ++out.malformed;
       continue;
     }

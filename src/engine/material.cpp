@@ -7,10 +7,12 @@
 namespace engine {
 
 std::shared_ptr<Shader> Shader::Find(const std::string& name) {
-  static const std::array<std::shared_ptr<Shader>, 4> builtIn = {
-      std::make_shared<Shader>(kUIDefault), std::make_shared<Shader>(kUIDefaultGray),
-      std::make_shared<Shader>(kUIDefaultETC1), std::make_shared<Shader>(kObjectAlpha)};
-  for (const auto& s : builtIn)
+  // The UI's built-in shaders, then the game's model shaders that its build always includes.
+  static const std::array<std::shared_ptr<Shader>, 6> known = {
+      std::make_shared<Shader>(kUIDefault),     std::make_shared<Shader>(kUIDefaultGray),
+      std::make_shared<Shader>(kUIDefaultETC1), std::make_shared<Shader>(kObjectAlpha),
+      std::make_shared<Shader>(kObjectUIShadow), std::make_shared<Shader>(kMainPlayer)};
+  for (const auto& s : known)
     if (s->name() == name) return s;
   return nullptr;
 }

@@ -1,5 +1,5 @@
 // A material: a shader, a main colour and named properties (floats, vectors, colours, textures,
-// float arrays). A copy takes everything of the original. The shared UI materials for the default,
+// float arrays, colour arrays). A copy takes everything of the original. The shared UI materials for the default,
 // grey and ETC1 shaders are made on first use. Main thread.
 #pragma once
 
@@ -21,7 +21,8 @@ class Material : public Object {
  public:
   explicit Material(std::shared_ptr<Shader> shader);
   Material(const Material& other) : Object(other), shader(other.shader), color(other.color), floats_(other.floats_),
-      vectors_(other.vectors_), colors_(other.colors_), textures_(other.textures_), arrays_(other.arrays_) {}
+      vectors_(other.vectors_), colors_(other.colors_), textures_(other.textures_), arrays_(other.arrays_),
+      colorArrays_(other.colorArrays_) {}
 
   std::shared_ptr<Shader> shader;
   glm::vec4 color{1, 1, 1, 1};
@@ -36,9 +37,13 @@ class Material : public Object {
   std::shared_ptr<Texture> GetTexture(const std::string& name) const { return Find(textures_, name, std::shared_ptr<Texture>()); }
   void SetFloatArray(const std::string& name, std::vector<float> v) { arrays_[name] = std::move(v); }
   std::vector<float> GetFloatArray(const std::string& name) const { return Find(arrays_, name, std::vector<float>()); }
+  void SetColorArray(const std::string& name, std::vector<glm::vec4> v) { colorArrays_[name] = std::move(v); }
+  std::vector<glm::vec4> GetColorArray(const std::string& name) const {
+    return Find(colorArrays_, name, std::vector<glm::vec4>());
+  }
   bool HasProperty(const std::string& name) const {
     return floats_.count(name) || vectors_.count(name) || colors_.count(name) || textures_.count(name) ||
-           arrays_.count(name);
+           arrays_.count(name) || colorArrays_.count(name);
   }
 
   // Shared materials of the built-in UI shaders.
@@ -57,6 +62,7 @@ class Material : public Object {
   std::map<std::string, glm::vec4> colors_;
   std::map<std::string, std::shared_ptr<Texture>> textures_;
   std::map<std::string, std::vector<float>> arrays_;
+  std::map<std::string, std::vector<glm::vec4>> colorArrays_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/navmesh.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/time.h"
@@ -99,6 +100,15 @@ bool NavMeshAgent::Warp(const glm::vec3& position) {
   return true;
 }
 
+void NavMeshAgent::Move(const glm::vec3& offset) {
+  if (!transform()) return;
+  glm::vec3 from = transform()->position();
+  NavMeshHit hit;
+  if (!NavMesh::SamplePosition(from, &hit, sampleRadius, NavMesh::AllAreas)) return;
+  if (NavMesh::SamplePosition(from + offset, &hit, std::numeric_limits<float>::max(), NavMesh::AllAreas))
+    transform()->SetPosition(hit.position);
+}
+
 void NavMeshAgent::Update() {
   if (!hasPath_ || isStopped || !transform()) return;
   glm::vec3 pos = transform()->position();
@@ -111,6 +121,11 @@ void NavMeshAgent::Update() {
     return;
   }
   transform()->SetPosition(pos + to / dist * step);
+}
+
+void OffMeshLink::AfterCopy(const CopyMap& map) {
+  map.Remap(startTransform);
+  map.Remap(endTransform);
 }
 
 }  // namespace engine

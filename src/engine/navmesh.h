@@ -1,12 +1,16 @@
-// The navigation-mesh stand-in: walkable triangles with area numbers, and the nearest point of
-// the mesh to a position within a radius. Main thread only.
+// The navigation-mesh stand-in: walkable triangles with area numbers, the nearest point of the
+// mesh to a position within a radius, agents that walk on it, and off-mesh links (kept, not
+// walked). Main thread only.
 #pragma once
 
 #include <glm/glm.hpp>
 
 #include "engine/component.h"
+#include "engine/object.h"
 
 namespace engine {
+
+class Transform;
 
 struct NavMeshHit {
   glm::vec3 position{0.0f};
@@ -47,6 +51,11 @@ class NavMeshAgent : public Component {
   float remainingDistance() const;
   // Moves the object onto the mesh point nearest position; false when there is none.
   bool Warp(const glm::vec3& position);
+  // Moves the object by `offset`, kept on the mesh: it ends on the mesh point nearest its position
+  // plus the offset, so a move off the mesh stops on the edge nearest the aim (the stand-in does
+  // not trace the way there: on a mesh of several pieces that point may lie on another piece).
+  // Nothing moves for an agent with no mesh point within sampleRadius. A path keeps its destination.
+  void Move(const glm::vec3& offset);
   void ResetPath() { hasPath_ = false; }
 
   void Update() override;
@@ -54,6 +63,19 @@ class NavMeshAgent : public Component {
  private:
   glm::vec3 destination_{0.0f};
   bool hasPath_ = false;
+};
+
+// A link between two points the mesh does not join (a jump, a ladder), walked from start to end
+// and, when biDirectional, back; `area` is its navigation area number.
+class OffMeshLink : public Component {
+ public:
+  Handle<Transform> startTransform;
+  Handle<Transform> endTransform;
+  bool biDirectional = true;
+  int area = 0;
+
+  // Ends inside the copied tree move to their copies.
+  void AfterCopy(const CopyMap& map) override;
 };
 
 }  // namespace engine

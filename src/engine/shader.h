@@ -1,5 +1,5 @@
 // Shaders by name and the engine's global shader settings. Nothing renders here: a shader is its
-// name, found among the built-in ones the UI and the model fade use.
+// name, found among the ones the UI and the game's models use.
 // Main thread.
 #pragma once
 
@@ -18,12 +18,16 @@ class Shader : public Object {
   static constexpr const char* kUIDefault = "UI/Default";
   static constexpr const char* kUIDefaultGray = "UI/DefaultGray";
   static constexpr const char* kUIDefaultETC1 = "UI/DefaultETC1";
+  // The game's model shaders: see-through, drawn in the UI with a shadow, and the player's own.
   static constexpr const char* kObjectAlpha = "Custom/Object_Alpha";
+  static constexpr const char* kObjectUIShadow = "Custom/Object_UIshadow";
+  static constexpr const char* kMainPlayer = "Custom/MainPlayer";
 
   explicit Shader(std::string name) : Object(std::move(name)) {}
   const std::string& name() const { return GetName(); }
 
-  // The built-in shader of that name (one instance each), or null.
+  // The shader of that name (one instance each): the UI's built-in ones and the game's model
+  // shaders. Null for any other name.
   static std::shared_ptr<Shader> Find(const std::string& name);
 };
 

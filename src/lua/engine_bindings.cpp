@@ -15,6 +15,7 @@ void RegisterEngineClasses(LuaState& s) {
   RegisterLayoutClasses(s);
   RegisterGraphicsClasses(s);
   RegisterSceneRenderClasses(s);
+  RegisterAnimationClasses(s);
 }
 
 }  // namespace lua

@@ -21,5 +21,6 @@ void RegisterUiClasses(LuaState& s);
 void RegisterLayoutClasses(LuaState& s);
 void RegisterGraphicsClasses(LuaState& s);
 void RegisterSceneRenderClasses(LuaState& s);
+void RegisterAnimationClasses(LuaState& s);
 
 }  // namespace lua

@@ -17,6 +17,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/shadow.h"
 #include "lua/class_builder.h"
+#include "lua/color.h"
 #include "lua/engine_bindings.h"
 #include "lua/lua_ref.h"
 #include "lua/ui_event_lua.h"
@@ -133,6 +134,19 @@ void RegisterAssetClasses(LuaState& s) {
       .Method("GetTexture", &Material::GetTexture)
       .Method("SetFloatArray", &Material::SetFloatArray)
       .Method("GetFloatArray", &Material::GetFloatArray)
+      .Method("SetColorArray",
+              [](Material& m, const std::string& name, const std::vector<lua::Color>& colors) {
+                std::vector<glm::vec4> v;
+                v.reserve(colors.size());
+                for (const lua::Color& c : colors) v.push_back(c.rgba);
+                m.SetColorArray(name, std::move(v));
+              })
+      .Method("GetColorArray",
+              [](const Material& m, const std::string& name) {
+                std::vector<lua::Color> out;
+                for (const glm::vec4& c : m.GetColorArray(name)) out.push_back(lua::Color{c});
+                return out;
+              })
       .Method("HasProperty", &Material::HasProperty);
 
   ClassBuilder<Font>(s, "Font")

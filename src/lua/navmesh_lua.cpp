@@ -1,6 +1,7 @@
 #include <tuple>
 
 #include "engine/navmesh.h"
+#include "engine/transform.h"
 #include "lua/class_builder.h"
 #include "lua/engine_bindings.h"
 
@@ -31,7 +32,13 @@ void RegisterNavMeshClass(LuaState& s) {
       .Property("remainingDistance", &engine::NavMeshAgent::remainingDistance)
       .Method("SetDestination", &engine::NavMeshAgent::SetDestination)
       .Method("Warp", &engine::NavMeshAgent::Warp)
+      .Method("Move", &engine::NavMeshAgent::Move)
       .Method("ResetPath", &engine::NavMeshAgent::ResetPath);
+  ClassBuilder<engine::OffMeshLink>(s, "OffMeshLink")
+      .Property("startTransform", &engine::OffMeshLink::startTransform)
+      .Property("endTransform", &engine::OffMeshLink::endTransform)
+      .Property("biDirectional", &engine::OffMeshLink::biDirectional)
+      .Property("area", &engine::OffMeshLink::area);
 }
 
 }  // namespace lua

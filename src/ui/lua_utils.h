@@ -20,6 +20,9 @@
 #include "engine/object.h"
 
 namespace engine {
+class Animation;
+class AnimationClip;
+class Animator;
 class Button;
 class Camera;
 class Dropdown;
@@ -27,12 +30,14 @@ class GameObject;
 class Image;
 class InputField;
 class Material;
+class NavMeshAgent;
 class PointerEvent;
 class RawImage;
 class RectTransform;
 class RenderTexture;
 class ScrollRect;
 class Shader;
+class SkinnedMeshRenderer;
 class Slider;
 class Text;
 class Transform;
@@ -267,8 +272,41 @@ class LuaUtils {
   static void SetRawImageTex(engine::RawImage* image, engine::Camera* camera);
 
   // ---- Models and materials.
+  // A missing object raises std::invalid_argument where no other rule is given.
+  // The animator controller's first clip of that name; null for a missing animator or no such clip.
+  static std::shared_ptr<engine::AnimationClip> GetClip(engine::Animator* animator, const std::string& name);
+  // Makes aniClip the default clip and adds it under its own name. (Spelt as the scripts call it.)
+  static void SetAnimationClicp(engine::Animation* ani, std::shared_ptr<engine::AnimationClip> aniClip);
+  // 0 always animate, 1 cull transform updates, any other value cull completely; nothing for a
+  // missing animator.
+  static void SetAnimatorCullingModel(engine::Animator* animator, int index);
+  // Draws the first skinned model under go (itself included) with the UI shadow shader; `high` and
+  // `posZ` set the shader's properties of those names, except the value -999, which leaves one as it is.
+  static void SetUIShadow(engine::GameObject* go, float high, float posZ);
+  // true: the model is drawn see-through with `_objectAlphaShader` at alphaVal; false: with the
+  // player shader. Nothing for a missing object or one without a skinned model under it.
+  static void ChangeModelAlphaByTime(bool alphaOrnormal, engine::GameObject* go, float alphaVal);
+  // Skins selfSkin to target's bones named in `names` (paths under target, split at ","), in
+  // order. A name that finds nothing leaves its entry empty and logs an error with the traceback.
+  static void ShareSkeletonInstanceWithName(engine::SkinnedMeshRenderer* selfSkin, engine::GameObject* target,
+                                            const std::string& names);
+  static void ReleaseHairBones(engine::SkinnedMeshRenderer* selfSkin);
+  static void SetMaterialVector(engine::Material* mat, const std::string& name, float x, float y, float z, float w);
+  // The float array "_typeArr" and the colour array "_colorArr".
+  static void SetMatFloatArray(engine::Material* mat, std::vector<float> typeOffset);
+  static void SetMatColorArray(engine::Material* mat, std::vector<glm::vec4> colors);
+  // Turns a message into the text logged for it, with the Lua traceback; the Lua host sets it at
+  // start. Unset, the message is logged as it is.
+  static std::function<std::string(const std::string&)> tracebackHook;
 
   // ---- Navigation.
+  // A one-way link of area 2 from startPoint to endPoint, on a new object named objName under the
+  // scene object "OffMeshLinkParent" (made when missing, placed at the origin on every call), with
+  // objName + "_Start" and objName + "_End" beside it as its ends. Returns the link object.
+  static engine::GameObject* AddOffMeshLink(const glm::vec3& startPoint, const glm::vec3& endPoint,
+                                            const std::string& objName);
+  // Moves the agent by the offset along the mesh; nothing for a missing agent.
+  static void NavMeshAgentMoveByRelative(engine::NavMeshAgent* moveComponent, float x, float y, float z);
 
   // ---- Files.
   // Paths are file-system paths as Lua gives them. The three writes go through path + "_Temp",

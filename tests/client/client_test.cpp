@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "client/client_main.h"
+#include "engine/fps_memory_counter.h"
 #include "client/lua_host.h"
 #include "client/lua_manager.h"
 #include "content/asset_bundle_manager.h"
@@ -163,7 +164,7 @@ TEST_F(ClientTest, StartAppliesFrameRateAndOverlaySettings) {
     GameSetting::showFPS = row.showFPS;
     GameSetting::showReporter = row.showReporter;
     auto keep = engine::GameObject::Create(Client_Main::kKeepObjectName);
-    auto fps = engine::GameObject::Create(Client_Main::kFpsOverlayName, keep);
+    auto fps = engine::GameObject::Create(engine::FPSMemoryCounter::ObjectName, keep);
     auto reporter = engine::GameObject::Create(Client_Main::kLogViewerName, keep);
     fps->SetActive(false);
     reporter->SetActive(!row.showReporter);

@@ -13,6 +13,7 @@
 #include "device/player_activity.h"
 #include "engine/package.h"
 #include "platform/android_sdk_manager.h"
+#include "support/file_size_limit.h"
 #include "support/http_server.h"
 #include "support/update_world.h"
 
@@ -25,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kFail = "更新App资源失败，请检查网络和存储空间.";
+constexpr const char* kNoRoom = "磁盘空间不足，请清理一些磁盘空间后重试。";
 
 class PatchSoThreaded : public qrva::test::PatchWorld {
  protected:
@@ -294,6 +296,49 @@ TEST_F(PatchSoThreaded, AHugeArchiveStopsAtTheUnpackLimit) {
   ASSERT_TRUE(RunUntil([&] { return Ended(); }));
   EXPECT_TRUE(Dialog(kFail));
   EXPECT_FALSE(Restarted());
+}
+
+// Too little room, whether the free space says so before the downloads or a write fails for it
+// during one, asks the player to make room (retry or quit) instead of spending the attempts; once
+// there is room, "重试" patches and restarts.
+TEST_F(PatchSoThreaded, TooLittleRoomForTheArchivesAsksToRetryOrQuit) {
+  std::string noise(1200000, '\0');
+  uint32_t x = 7;
+  for (auto& c : noise) c = static_cast<char>(x = x * 1664525u + 1013904223u, x >> 24);
+  const std::string archive = Zip({{"libqrva.so.new", noise}});
+  ServePatch("p2", {{"data.zip", Zip({{"Data/level0", "level"}})}, {"so_x86.zip", archive}});
+  for (const bool duringTheDownload : {false, true}) {
+    SCOPED_TRACE(duringTheDownload ? "a write fails for want of room" : "the free space is too small");
+    std::error_code ec;
+    fs::remove_all(package.persistentPath(), ec);
+    cdn->ClearRequests();
+    Start();
+    std::optional<qrva::test::FileSizeLimit> full;
+    if (duringTheDownload) full.emplace(archive.size() - 1);
+    else activity->sdCardFreeMegabytes = 0;
+    ASSERT_TRUE(RunUntil([&] { return Dialog(kNoRoom) || Restarted() || Dialog(kFail); }));
+    ASSERT_TRUE(Dialog(kNoRoom));
+    EXPECT_EQ(Dialogs().size(), 1u);
+    if (duringTheDownload) {
+      EXPECT_EQ(cdn->CountRequests("newupdateso/1.0.0/so_x86.zip"), 1u);  // the failed write is not counted
+    } else {
+      EXPECT_TRUE(Logged("需要：1, 剩余：0"));
+      EXPECT_EQ(cdn->CountRequests("newupdateso/1.0.0/so_x86.zip"), 0u);
+    }
+    full.reset();
+    activity->sdCardFreeMegabytes = 100;
+    ASSERT_TRUE(AlertPanel::PressButton("重试"));
+    ASSERT_TRUE(RunUntil([&] { return Restarted() || Dialog(kFail); }));
+    EXPECT_TRUE(Restarted());
+    EXPECT_EQ(ReadPersistent("newupdateso/unZipPatch/p2/libqrva.so.new"), noise);
+  }
+  // "退出" quits.
+  fs::remove_all(package.persistentPath());
+  Start();
+  activity->sdCardFreeMegabytes = 0;
+  ASSERT_TRUE(RunUntil([&] { return Dialog(kNoRoom); }));
+  ASSERT_TRUE(AlertPanel::PressButton("退出"));
+  EXPECT_TRUE(engine::Application::quitRequested());
 }
 
 }  // namespace

@@ -306,6 +306,26 @@ TEST_F(UpdateRunThreaded, MalformedServerEntriesAreNotFetchedAndFailTheRun) {
   EXPECT_EQ(ReadPersistent("ui/panel6.assetbundle"), files["ui/panel6.assetbundle"]);
 }
 
+// Paths of a pack list that are refused or not on the server are logged as a bounded prefix and
+// their length, however long the server made them; the rest of the list is fetched.
+TEST_F(UpdateRunThreaded, LongPackListPathsAreLoggedInPart) {
+  StandardContent();
+  const std::string refused = "../" + std::string(200000, 'r');
+  const std::string unlisted = "ui/" + std::string(200000, 'u');
+  auto low = nlohmann::json::parse(files["version/1-15.json"]);
+  low.push_back(refused);
+  low.push_back(unlisted);
+  AddContent("version/1-15.json", low.dump());
+  Publish("1.0.0.2");
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return completed; }));
+  EXPECT_EQ(ReadPersistent("ui/panel0.assetbundle"), files["ui/panel0.assetbundle"]);
+  EXPECT_TRUE(Logged("pack list path refused: ../rrr"));
+  EXPECT_TRUE(Logged("... (200003 bytes)"));
+  EXPECT_TRUE(Logged("远程服务器md5文件中不存在此文件：ui/uuu"));
+  for (const auto& line : Lines()) EXPECT_LT(line.size(), 4096u) << line.substr(0, 80);
+}
+
 TEST(UpdatePlan, StatusTextWithNoBytesIsZero) {
   EXPECT_EQ(UpdateManager::DownloadStatusText(0, 0), "正在为您下载高清资源...0% (0K/0K)");
   EXPECT_EQ(UpdateManager::DownloadStatusText(1048576, 2097152), "正在为您下载高清资源...50% (256K/512K)");

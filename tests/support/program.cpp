@@ -131,7 +131,11 @@ BackgroundProgram::BackgroundProgram(std::vector<std::string> argv) {
   errFd_ = err[0];
 }
 
-BackgroundProgram::~BackgroundProgram() { Stop(); }
+BackgroundProgram::~BackgroundProgram() {
+  Stop();
+  // The program is gone, so its end of the pipe is closed and the reader ends.
+  if (discard_.joinable()) discard_.join();
+}
 
 bool BackgroundProgram::ReadSome(Clock::time_point until) {
   if (errFd_ < 0) return false;
@@ -183,6 +187,43 @@ bool BackgroundProgram::WaitForExit(int* status, std::chrono::milliseconds timeo
   }
   if (status) *status = status_;
   return true;
+}
+
+bool BackgroundProgram::WaitUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {
+  const auto until = Clock::now() + timeout;
+  for (;;) {
+    if (pred()) return true;
+    if (exited_ || MillisLeft(until) == 0) return false;
+    int st = 0;
+    if (waitpid(pid_, &st, WNOHANG) == pid_) {
+      exited_ = true;
+      status_ = DecodeStatus(st);
+      return pred();
+    }
+    // Reads what standard error has, waiting at most a few milliseconds for it.
+    if (!ReadSome(std::min(until, Clock::now() + std::chrono::milliseconds(3)))) poll(nullptr, 0, 1);
+  }
+}
+
+void BackgroundProgram::DiscardOutput() {
+  if (errFd_ < 0 || discard_.joinable()) return;
+  discard_ = std::thread([fd = errFd_] {
+    char buf[8192];
+    while (read(fd, buf, sizeof buf) > 0) {
+    }
+    close(fd);
+  });
+  errFd_ = -1;
+}
+
+bool BackgroundProgram::Kill() {
+  if (pid_ <= 0 || exited_) return false;
+  kill(pid_, SIGKILL);
+  int st = 0;
+  waitpid(pid_, &st, 0);
+  exited_ = true;
+  status_ = DecodeStatus(st);
+  return WIFSIGNALED(st) && WTERMSIG(st) == SIGKILL;
 }
 
 int BackgroundProgram::Stop() {

@@ -7,7 +7,9 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qrva::test {
@@ -54,8 +56,17 @@ class BackgroundProgram {
                    std::chrono::milliseconds timeout = std::chrono::milliseconds(15000));
   // Waits for the program's end (false at the bound); status as in ProgramRun.
   bool WaitForExit(int* status, std::chrono::milliseconds timeout = std::chrono::milliseconds(15000));
+  // Reads standard error (so the program never blocks on a full pipe) until pred holds (true), the
+  // program ended, or the bound passed (false). pred is looked at every few milliseconds.
+  bool WaitUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout = std::chrono::milliseconds(15000));
   // Sends SIGTERM and waits for the end (killed at the bound); the rest of its standard error is read.
   int Stop();
+  // From now on its standard error is read and dropped on a thread of its own, so a program that
+  // logs much never blocks on a full pipe while the test waits on something else.
+  void DiscardOutput();
+  // Sends SIGKILL and reaps the program; true when the signal ended it (false when it had ended
+  // by itself before).
+  bool Kill();
   // Standard error read so far (and, after Stop or WaitForExit, all of it).
   const std::string& err() const { return err_; }
 
@@ -64,6 +75,7 @@ class BackgroundProgram {
 
   pid_t pid_ = -1;
   int errFd_ = -1;
+  std::thread discard_;
   std::string err_;
   size_t scanned_ = 0;
   bool exited_ = false;

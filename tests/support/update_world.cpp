@@ -29,7 +29,7 @@ void UpdateWorld::SetUp() {
   auto* s = server.get();
   cdn = &server->Add(std::make_unique<devserver::ContentService>(content.str(), "/cdn/AssetBundles/Android/"));
   reports = &server->Add(std::make_unique<devserver::ReportService>());
-  server->Add(std::make_unique<devserver::InitService>([s] { return s->Url(""); }));
+  init = &server->Add(std::make_unique<devserver::InitService>([s] { return s->Url(""); }));
   if (!server->Start()) throw std::runtime_error("dev server did not start");
 }
 

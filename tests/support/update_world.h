@@ -73,6 +73,7 @@ class UpdateWorld : public ::testing::Test {
   std::unique_ptr<devserver::DevServer> server;
   devserver::ContentService* cdn = nullptr;
   devserver::ReportService* reports = nullptr;
+  devserver::InitService* init = nullptr;
   VOVudu::Update::UpdateManager* updater = nullptr;
   bool completed = false;
   std::string serverList;

@@ -1,6 +1,7 @@
 // Scripts from the Lua bundle (tests/ui/scripts), started by the Lua host: a recycling list
 // dragged to its end and back, tabs switched, hidden and locked, tweens of both kinds, the utility
-// facade's listeners, hit tests and grey images, transforms set and read through the facade.
+// facade's listeners, hit tests and grey images, transforms set and read through the facade, a model
+// and navigation links dressed through it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -69,6 +70,22 @@ TEST_F(UiScripts, TransformsThroughLuaUtils) {
             "scaled 12 5 0 vector 2 0 0 quat 0 0 0 1, found Hand arm 1 other 0 none -1 zeros 0 0 0, "
             "hand active false, rotate true 45, missing child raised true, flag false");
   ExpectNoErrors();
+}
+
+TEST_F(UiScripts, ModelAndNavigationThroughLuaUtils) {
+  Start("modeltest", 10);
+  EXPECT_EQ(Eval("table.concat(T.log, ', ')"),
+            "clip attack nil, legacy attack true 1, culling 1, shadow Custom/Object_UIshadow false 2, alpha 0.40, "
+            "normal Custom/MainPlayer, material 0.5 2 3 2 2 1 0.5, bones 2 Spine true, released 0, "
+            "links OffMeshLinkParent 6 true true, link Gap_Start 3 false 2, walker 7 10");
+  // The missing bone is logged once, with the script's traceback from the host.
+  EXPECT_EQ(CountLogged(engine::LogType::Exception), 0);
+  ASSERT_EQ(CountLogged(engine::LogType::Error), 1);
+  for (auto& [type, line] : logged)
+    if (type == engine::LogType::Error) {
+      EXPECT_EQ(line.rfind("找不到骨骼Root/Tail\nstack traceback:", 0), 0u) << line;
+      EXPECT_NE(line.find("in function 'models'"), std::string::npos) << line;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "content/devserver/content_service.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +28,36 @@ std::string ReadAll(const std::string& path) {
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+uint16_t PortOf(const sockaddr_storage& a) {
+  if (a.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(a).sin_port);
+  if (a.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(a).sin6_port);
+  return 0;
+}
+
+// Shuts the connection the request came on, both ways, so nothing of an answer reaches the client.
+// The listener names no socket to its handlers: the connection is the socket of this process whose
+// two ends have the request's ports (the listener still owns the descriptor and closes it).
+void CloseConnection(const httplib::Request& req) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd", ec)) {
+    int fd = -1;
+    try {
+      fd = std::stoi(entry.path().filename().string());
+    } catch (...) {
+      continue;
+    }
+    sockaddr_storage local{}, peer{};
+    socklen_t localLen = sizeof local, peerLen = sizeof peer;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLen) != 0 ||
+        ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0)
+      continue;
+    if (PortOf(local) == req.local_port && PortOf(peer) == req.remote_port) {
+      ::shutdown(fd, SHUT_RDWR);
+      return;
+    }
+  }
 }
 
 std::string Collapse(std::string path) {
@@ -76,7 +110,8 @@ void FaultSwitch::Stopping() {
   state_->cv.notify_all();
 }
 
-int FaultSwitch::Answer(const Fault& fault, std::string bytes, const std::string& contentType, httplib::Response& res) {
+int FaultSwitch::Answer(const Fault& fault, const httplib::Request& req, std::string bytes, const std::string& contentType,
+                        httplib::Response& res) {
   using Kind = Fault::Kind;
   auto state = state_;  // the providers may run after the service is gone
   switch (fault.kind) {
@@ -120,6 +155,9 @@ int FaultSwitch::Answer(const Fault& fault, std::string bytes, const std::string
       });
       return 200;
     }
+    case Kind::Refuse:
+      CloseConnection(req);
+      return -1;
     case Kind::WrongBytes:
       if (!bytes.empty()) bytes.back() = static_cast<char>(bytes.back() ^ 0x5a);
       res.set_content(std::move(bytes), contentType);
@@ -256,7 +294,7 @@ void ContentService::Handle(const httplib::Request& req, httplib::Response& res)
     status = 404;
     res.status = 404;
   } else if (fault) {
-    status = faults_.Answer(*fault, ReadAll(root_ + path), "application/octet-stream", res);
+    status = faults_.Answer(*fault, req, ReadAll(root_ + path), "application/octet-stream", res);
   } else {
     res.set_content(ReadAll(root_ + path), "application/octet-stream");
   }

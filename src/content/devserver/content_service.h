@@ -26,7 +26,8 @@ struct Fault {
   // is sent) for stallSeconds, then 503. Drop: the status line and headers, then the connection
   // closes. DropMidBody: half the body, then the connection closes. Trickle: the whole body, one
   // byte every trickleMs. Oversize: the body followed by extraBytes more (the length says so).
-  enum class Kind { Status, WrongBytes, Stall, Drop, DropMidBody, Trickle, Oversize };
+  // Refuse: the connection is closed at once with nothing sent, as a server that refuses the path.
+  enum class Kind { Status, WrongBytes, Stall, Drop, DropMidBody, Trickle, Oversize, Refuse };
   Kind kind = Kind::Status;
   int status = 404;
   // Requests that fail before the path is served normally again; -1 for every request.
@@ -46,8 +47,9 @@ class FaultSwitch {
   void Clear();
   // The fault the next answer for key takes (counted down), if any.
   std::optional<Fault> Take(const std::string& key);
-  // Answers with bytes under the fault; the status to record (-1 when the connection is dropped).
-  int Answer(const Fault& fault, std::string bytes, const std::string& contentType, httplib::Response& res);
+  // Answers req with bytes under the fault; the status to record (-1 when the connection is dropped).
+  int Answer(const Fault& fault, const httplib::Request& req, std::string bytes, const std::string& contentType,
+             httplib::Response& res);
   void Stopping();
 
  private:

@@ -35,7 +35,7 @@ void InitService::Mount(httplib::Server& server) {
       forms_.emplace_back(req.params.begin(), req.params.end());
     }
     nlohmann::ordered_json body = {{"code", "200"}, {"data", nlohmann::ordered_json::parse(Data())}};
-    if (auto fault = faults_.Take("")) faults_.Answer(*fault, body.dump(), "application/json", res);
+    if (auto fault = faults_.Take("")) faults_.Answer(*fault, req, body.dump(), "application/json", res);
     else res.set_content(body.dump(), "application/json");
   };
   server.Post("/", answer);
@@ -66,7 +66,7 @@ void ReportService::Mount(httplib::Server& server) {
       std::lock_guard lock(mutex_);
       reports_.push_back(std::move(r));
     }
-    if (auto fault = faults_.Take("")) faults_.Answer(*fault, "ok", "text/plain", res);
+    if (auto fault = faults_.Take("")) faults_.Answer(*fault, req, "ok", "text/plain", res);
     else res.set_content("ok", "text/plain");
   });
 }

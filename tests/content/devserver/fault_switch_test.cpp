@@ -3,6 +3,11 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <future>
 
 #include "content/devserver/content_service.h"
@@ -13,6 +18,26 @@
 namespace {
 
 using devserver::Fault;
+
+// Sends one raw request to 127.0.0.1:port and returns every byte the server sent before it closed
+// (at most five seconds of waiting).
+std::string RawExchange(int port, const std::string& request) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  timeval limit{5, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string got;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+      ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+    char buf[4096];
+    for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) got.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return got;
+}
 
 TEST(FaultSwitchThreaded, EachFaultShapesTheAnswerAndCountsDown) {
   qrva::test::TempDir root;
@@ -46,6 +71,7 @@ TEST(FaultSwitchThreaded, EachFaultShapesTheAnswerAndCountsDown) {
       {"wrong bytes", {Fault::Kind::WrongBytes}, true, 200, bytes.size()},
       {"trickle", trickle, true, 200, bytes.size()},
       {"oversize", oversize, true, 200, bytes.size() + 70000},
+      {"refuse", {Fault::Kind::Refuse}, false, 0, 0},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -64,7 +90,20 @@ TEST(FaultSwitchThreaded, EachFaultShapesTheAnswerAndCountsDown) {
     EXPECT_EQ(again->body, bytes);
   }
 
+  // A refused path sends nothing at all, not even a status line, and only that path is refused.
+  root.Write("b.bin", "other");
+  cdn.SetFault("a.bin", {Fault::Kind::Refuse});
+  EXPECT_EQ(RawExchange(server.port(), "GET /cdn/a.bin HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"), "");
+  auto other = client.Get("/cdn/b.bin");
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->body, "other");
+  cdn.ClearFaults();
+
   // The init and report answers take the same switches.
+  init.SetFault({Fault::Kind::Refuse});
+  EXPECT_EQ(RawExchange(server.port(), "POST /init HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                                       "application/x-www-form-urlencoded\r\nContent-Length: 3\r\n\r\na=1"),
+            "");
   init.SetFault({Fault::Kind::Drop});
   EXPECT_FALSE(client.Post("/init", "a=1", "application/x-www-form-urlencoded"));
   init.SetFault(hold);
