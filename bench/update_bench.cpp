@@ -1,6 +1,7 @@
 // The start-up update of 2,000 files (200 MB) from a loopback dev server, beside the curl command
-// fetching the same files three at a time in the same run; and the comparison of two
-// 50,000-entry asset lists.
+// fetching the same files three at a time in the same run; the same update on a device that already
+// holds 48,000 other files (a 50,000-entry local list, written every ten files), with the longest
+// main-thread frame of the run; and the comparison of two 50,000-entry asset lists.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -36,11 +37,11 @@ struct Content {
   fs::path root;
   std::unique_ptr<devserver::DevServer> server;
   std::vector<std::string> urls;  // the updater's addresses of the files (attempt 0)
+  AssetInfoTable table;           // the server list
 
   Content() {
     root = fs::temp_directory_path() / ("qrva-update-bench-" + std::to_string(::getpid()));
     fs::remove_all(root);
-    AssetInfoTable table;
     std::string bytes(kFileSize, '\0');
     uint32_t x = 7;
     for (int i = 0; i < kFiles; ++i) {
@@ -96,10 +97,34 @@ void BM_CurlThreeAtATime(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kFiles * kFileSize));
 }
 
+// The files the device already holds beside the update (listed, never fetched).
+constexpr int kHeldFiles = 48000;
+
+AssetInfoTable HeldFiles() {
+  AssetInfoTable held;
+  for (int i = 0; i < kHeldFiles; ++i) {
+    const std::string path = "held/h" + std::to_string(i / 500) + "/item" + std::to_string(i) + ".assetbundle";
+    held.Add(path, std::to_string(1000 + i), VOVudu::Update::Md5Hex(path));
+  }
+  return held;
+}
+
+// Argument 0: a fresh device. Argument 1: the device holds kHeldFiles other files, so its local
+// list has 50,000 entries once the update is in. Reports the longest frame of the run.
 void BM_StartupUpdate(benchmark::State& state) {
   auto& c = SharedContent();
+  const bool held = state.range(0) != 0;
   const fs::path data = c.root.string() + "-data";
+  const fs::path serverList = c.root / "version/AssetInfo.json";
+  AssetInfoTable heldTable;
+  if (held) {
+    heldTable = HeldFiles();
+    AssetInfoTable both = heldTable;
+    for (const auto& e : c.table) both.Add(e.Path, e.Size, e.Md5);
+    std::ofstream(serverList, std::ios::binary) << VOVudu::Update::SerializeAssetList(both);
+  }
   if (!std::getenv("QRVA_BENCH_LOG")) engine::Log::SetSink([](engine::LogType, const std::string&) {});
+  double longest = 0;
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove_all(data);
@@ -119,6 +144,11 @@ void BM_StartupUpdate(benchmark::State& state) {
       updater->UpdateComplete = [&] { done = true; };
       updater->CheckUpdater();
     };
+    if (held) {
+      const fs::path local = updater->GetAssetLocalPath("version/AssetInfo.json");
+      fs::create_directories(local.parent_path());
+      std::ofstream(local, std::ios::binary) << VOVudu::Update::SerializeAssetList(heldTable);
+    }
     state.ResumeTiming();
     updater->PrepareResource();
     // Frames at the machine's pace, each as long as it really took, so the stall checks see real time.
@@ -128,15 +158,18 @@ void BM_StartupUpdate(benchmark::State& state) {
       const auto now = std::chrono::steady_clock::now();
       engine::Player::Step(std::chrono::duration<double>(now - last).count());
       last = now;
+      longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count());
     }
     state.PauseTiming();
     if (updater->isError()) state.SkipWithError("a file failed");
     engine::Player::Reset();
     state.ResumeTiming();
   }
+  if (held) std::ofstream(serverList, std::ios::binary) << VOVudu::Update::SerializeAssetList(c.table);
   fs::remove_all(data);
   fs::remove(data.string() + "-prefs.json");
   engine::Log::ResetSink();
+  state.counters["longest_frame_ms"] = longest * 1000;
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kFiles * kFileSize));
 }
 
@@ -162,7 +195,7 @@ void BM_CompareLists(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_CurlThreeAtATime)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK(BM_StartupUpdate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_StartupUpdate)->ArgName("held")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_CompareLists)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

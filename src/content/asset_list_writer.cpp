@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -19,20 +20,37 @@ namespace {
 
 using Assets::Plugins::Code::FileUtils;
 
-void SyncPath(const std::string& path, int flags) {
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-  if (fd < 0) return;  // gone meanwhile: nothing of it to lose
+// Files are opened in groups of this many at a time (each group's descriptors stay open until its
+// syncs are done).
+constexpr size_t kSyncGroup = 256;
+
+void SyncFd(int fd) {
   ::fsync(fd);
   ::close(fd);
 }
 
+void SyncPath(const std::string& path, int flags) {
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (fd >= 0) SyncFd(fd);  // gone meanwhile: nothing of it to lose
+}
+
 // The files, then their folders (each once), so that both the bytes and the renames are on disk.
+// The writeback of a whole group is started before the first sync waits, so the syncs that follow
+// mostly find their bytes written and their journal commit done by an earlier one.
 void SyncFiles(const std::vector<std::string>& files) {
   std::set<std::string> folders;
-  for (const auto& f : files) {
-    SyncPath(f, O_RDONLY);
-    auto parent = std::filesystem::path(f).parent_path();
-    folders.insert(parent.empty() ? "." : parent.string());
+  std::vector<int> group;
+  for (size_t at = 0; at < files.size(); at += kSyncGroup) {
+    group.clear();
+    for (size_t i = at; i < std::min(files.size(), at + kSyncGroup); ++i) {
+      const int fd = ::open(files[i].c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) continue;
+      ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+      group.push_back(fd);
+      auto parent = std::filesystem::path(files[i]).parent_path();
+      folders.insert(parent.empty() ? "." : parent.string());
+    }
+    for (int fd : group) SyncFd(fd);
   }
   for (const auto& d : folders) SyncPath(d, O_RDONLY | O_DIRECTORY);
 }
@@ -57,6 +75,12 @@ class Writer {
       }
     }
     cv_.notify_all();
+  }
+
+  bool Busy(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    auto it = jobs_.find(path);
+    return it != jobs_.end() && (it->second.queued || it->second.busy);
   }
 
   bool Wait(const std::string& path) {
@@ -131,5 +155,7 @@ void AssetListWriter::Write(const std::string& filePath, std::string text, std::
 }
 
 bool AssetListWriter::Wait(const std::string& filePath) { return Writer::Get().Wait(filePath); }
+
+bool AssetListWriter::Busy(const std::string& filePath) { return Writer::Get().Busy(filePath); }
 
 }  // namespace VOVudu::Update

@@ -17,6 +17,8 @@ class AssetListWriter {
   static void Write(const std::string& filePath, std::string text, std::vector<std::string> syncFirst = {});
   // Waits until nothing queued for filePath is left; false when its last write failed.
   static bool Wait(const std::string& filePath);
+  // True while a text for filePath is queued or being written (does not wait).
+  static bool Busy(const std::string& filePath);
 };
 
 }  // namespace VOVudu::Update

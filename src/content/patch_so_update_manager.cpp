@@ -10,6 +10,7 @@
 #include "content/content_settings.h"
 #include "content/file_utils.h"
 #include "content/string_encrypt.h"
+#include "content/thread_pool.h"
 #include "content/update_manager.h"
 #include "content/web_request_manager.h"
 #include "content/zip_helper.h"
@@ -18,6 +19,7 @@
 #include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/main_thread.h"
 #include "engine/text.h"
 #include "engine/web_request.h"
 #include "platform/platform_sdk_manager.h"
@@ -491,26 +493,51 @@ void PatchSOUpdateManager::UpdateAllAssetComplete() {
     EndUpdate(false);
     return;
   }
+  // The unpacking reads and writes the disk: it runs on the shared pool, and its outcome comes back
+  // at a frame boundary.
   const std::string unzip = UnZipPath();
+  qrva::ThreadPool::Shared().QueueUserWorkItem([self = engine::HandleOf(this), archive, data, unzip] {
+    Unpacked result;
+    try {
+      fs::remove_all(unzip);
+      fs::create_directories(unzip);
+      ZipHelper::UnZip(archive, unzip, "", true);
+      if (Exists(unzip + device::Bootstrap::kNewLibraryFileName)) {
+        ZipHelper::UnZip(data, unzip, "", true);
+        result.libraryFound = true;
+      }
+    } catch (const std::exception& e) {
+      result.error = e.what();
+      if (result.error.empty()) result.error = "unpack failed";
+    }
+    engine::MainThread::Post([self, archive, data, unzip, result] {
+      if (auto* me = self.get()) me->OnUnpacked(archive, data, unzip, result);
+    });
+  });
+}
+
+void PatchSOUpdateManager::OnUnpacked(const std::string& archive, const std::string& data, const std::string& unzip,
+                                      const Unpacked& result) {
   const std::string dataDir = unzip.substr(0, unzip.size() - 1);
-  std::string answer;
-  try {
-    fs::remove_all(unzip);
-    fs::create_directories(unzip);
-    ZipHelper::UnZip(archive, unzip, "", true);
-    if (!Exists(unzip + device::Bootstrap::kNewLibraryFileName)) {
-      engine::Log::Error(std::string("no ") + device::Bootstrap::kNewLibraryFileName + " in " + unzip);
-      EndUpdate(false);
-      return;
+  std::string failure = result.error;
+  if (failure.empty() && !result.libraryFound) {
+    engine::Log::Error(std::string("no ") + device::Bootstrap::kNewLibraryFileName + " in " + unzip);
+    EndUpdate(false);
+    return;
+  }
+  if (failure.empty()) {
+    try {
+      const std::string answer = use_data_dir(dataDir, "");
+      if (!answer.empty()) {
+        engine::Log::Error("use failed. path:" + unzip + device::Bootstrap::kDataFolderName + ", error:" + answer);
+        EndUpdate(false);
+        return;
+      }
+    } catch (const std::exception& e) {
+      failure = e.what();
     }
-    ZipHelper::UnZip(data, unzip, "", true);
-    answer = use_data_dir(dataDir, "");
-    if (!answer.empty()) {
-      engine::Log::Error("use failed. path:" + unzip + device::Bootstrap::kDataFolderName + ", error:" + answer);
-      EndUpdate(false);
-      return;
-    }
-  } catch (const std::exception& e) {
+  }
+  if (!failure.empty()) {
     const std::string back = use_data_dir("", "");
     // The folder may hold what the running start uses: it goes only once the switch back held.
     if (back.empty()) {
@@ -519,7 +546,7 @@ void PatchSOUpdateManager::UpdateAllAssetComplete() {
     } else {
       engine::Log::Error("use_data_dir error : " + back);
     }
-    engine::Log::Error(std::string("解压so assetbin出错---- ") + e.what());
+    engine::Log::Error(std::string("解压so assetbin出错---- ") + failure);
     EndUpdate(false);
     return;
   }

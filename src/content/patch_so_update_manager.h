@@ -79,6 +79,13 @@ class PatchSOUpdateManager : public engine::Component {
   void DownloadPatchSoAsset(AssetUpdateInfo assetData);
   void WriteAssetOnLocal(const std::string& savePath, const std::string& saveTempPath, const std::function<void()>& callback);
   void UpdateAllAssetComplete();
+  // What the unpacking on the pool found: the new library among the archive's files, or the error
+  // that stopped it.
+  struct Unpacked {
+    bool libraryFound = false;
+    std::string error;
+  };
+  void OnUnpacked(const std::string& archive, const std::string& data, const std::string& unzip, const Unpacked& result);
   void EndUpdate(bool success);
   void RemoveUpdater();
   std::string get_arch_abi();

@@ -200,6 +200,9 @@ class UpdateManager : public engine::Component {
   void ChangeLocalAssetInfo(const AssetUpdateInfo& data);
   void WriteLocalAssetInfo();
   void EndUpdate(bool isWriteAsset);
+  // The rest of the run's end once its list is on the disk: in the frame the writer is done, so no
+  // frame waits for the disk.
+  void FinishEndUpdate();
   void RemoveUpdater();
   void requestError(const std::string& str);
   void sdkQuit();
@@ -332,6 +335,8 @@ class UpdateManager : public engine::Component {
   bool updateByGameDone_ = false;
   // The plan read a local table for this run (WriteLocalAssetInfo writes nothing without one).
   bool hasLocalTable_ = false;
+  // The run's end waits for its last list write.
+  bool ending_ = false;
   bool localListRead_ = false;
   bool listFetched_ = false;
   int reportsInFlight_ = 0;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/alert_panel.h"
+#include "content/asset_list_writer.h"
 #include "content/content_path.h"
 #include "content/content_settings.h"
 #include "content/file_utils.h"
@@ -204,9 +205,9 @@ engine::Routine UpdateManager::FetchServerList() {
     }
     reconnectCount = 0;
     _serverAssetInfoDic = std::move(*list);
-    // The copy is replaced in one step; a failed write leaves the older copy.
-    const std::string copy = GetAssetLocalPath(ServerAssetInfoFileName);
-    if (!FileUtils::WriteFile(copy, text)) LogRequestLine("cannot write " + copy, GameSetting::Develop == 2);
+    // The copy is replaced in one step on the writer thread (the run's end waits for it); a failed
+    // write leaves the older copy.
+    AssetListWriter::Write(GetAssetLocalPath(ServerAssetInfoFileName), std::move(text));
     listFetched_ = true;
     co_return;
   }

@@ -16,6 +16,7 @@
 #include "content/update_panel.h"
 #include "content/web_request_manager.h"
 #include "core/build_secrets.h"
+#include "core/game_setting.h"
 #include "core/game_url.h"
 #include "core/utility.h"
 #include "engine/application.h"
@@ -261,9 +262,19 @@ void UpdateManager::WriteLocalAssetInfo() {
 }
 
 void UpdateManager::EndUpdate(bool isWriteAsset) {
+  if (ending_) return;
   if (isWriteAsset) WriteLocalAssetInfo();
-  // The run ends with its list on the disk.
-  AssetListWriter::Wait(GetAssetLocalPath(AssetInfoFileName));
+  // The run ends with its list on the disk: at once when nothing is being written, else in the
+  // first frame after the writer is done (Update looks every frame).
+  ending_ = true;
+  FinishEndUpdate();
+}
+
+void UpdateManager::FinishEndUpdate() {
+  const std::string copy = GetAssetLocalPath(ServerAssetInfoFileName);
+  if (!ending_ || AssetListWriter::Busy(GetAssetLocalPath(AssetInfoFileName)) || AssetListWriter::Busy(copy)) return;
+  ending_ = false;
+  if (!AssetListWriter::Wait(copy)) LogRequestLine("cannot write " + copy, GameSetting::Develop == 2);
   _unsyncedFiles.clear();
   RemoveUpdater();
   if (UpdateComplete) {
@@ -374,7 +385,8 @@ void UpdateManager::Update() {
       updatePanel_->InitView(true, DownloadStatusText(_downloadFinishSize, _updateCountSize), engine::Time::deltaTime());
     }
   }
-  if (_updateResCount > 0 && _downloadFinishResNumber >= _updateResCount) EndUpdate(true);
+  if (ending_) FinishEndUpdate();
+  else if (_updateResCount > 0 && _downloadFinishResNumber >= _updateResCount) EndUpdate(true);
   const double now = engine::Time::realtimeSinceStartup();
   if (!errorQueue.empty() && now - lastSendErrorTime > 5.0) {
     std::string text = std::move(errorQueue.front());

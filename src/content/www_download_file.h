@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -94,6 +96,15 @@ class WwwDownLoadFile : public engine::Component {
   std::optional<VOVudu::Update::AssetInfoTable> _localAssetInfoDic;  // unset until read
   OrderedAssetInfoSet _localAssetInfoList;
   VOVudu::Update::AssetInfoTable _localAssetInfoTempDic;  // pending entries, in report order
+  // Reports in the order they came; one without an MD5 waits here until the pool has measured its
+  // file, and the ones after it wait with it.
+  struct Report {
+    std::optional<VOVudu::Update::AssetUpdateInfo> entry;
+    bool isEnd = false;
+    bool ready = false;
+  };
+  std::deque<std::shared_ptr<Report>> _reports;
+  void TakeReadyReports();
   bool _isLoadingAssetInfo = false;
   bool isEnd = false;
   float _curCacheWriteSize = 0;

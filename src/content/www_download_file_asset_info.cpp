@@ -8,8 +8,11 @@
 
 #include "content/content_settings.h"
 #include "content/file_utils.h"
+#include "content/thread_pool.h"
+#include "content/update_manager.h"
 #include "content/www_download_file.h"
 #include "engine/log.h"
+#include "engine/main_thread.h"
 #include "engine/web_request.h"
 
 namespace Assets::Code::_Net {
@@ -84,19 +87,54 @@ engine::Routine WwwDownLoadFile::ReadLocalAssetInfo() {
 void WwwDownLoadFile::UpdateAssetInfo(const std::string& assetInfo, bool isEndArg, const std::string& md5,
                                       const std::string& size) {
   if (assetInfo.empty()) return;
-  std::optional<AssetUpdateInfo> entry = AssetUpdateInfo{assetInfo, "", ""};
+  auto report = std::make_shared<Report>();
+  report->entry = AssetUpdateInfo{assetInfo, "", ""};
+  report->isEnd = isEndArg;
   if (md5.empty()) {
-    entry = GetFileMD5(GetBasePath(AssetSource::Cache, assetInfo), *entry);
-  } else {
-    entry->Size = size;
-    entry->Md5 = md5;
+    // The file is read on the pool; its measure comes back at a frame boundary.
+    const std::string path = GetBasePath(AssetSource::Cache, assetInfo);
+    _reports.push_back(report);
+    qrva::ThreadPool::Shared().QueueUserWorkItem([self = engine::HandleOf(this), report, path] {
+      std::string error;
+      std::optional<AssetUpdateInfo> measured;
+      try {
+        int64_t bytes = -1;
+        std::string sum = VOVudu::Update::UpdateManager::GetMd5(path, bytes);
+        if (bytes >= 0) measured = AssetUpdateInfo{report->entry->Path, std::to_string(bytes), std::move(sum)};
+      } catch (const std::exception& e) {
+        error = e.what();
+      }
+      engine::MainThread::Post([self, report, measured = std::move(measured), error] {
+        auto* me = self.get();
+        if (!me) return;
+        if (!error.empty())
+          engine::Log::Error("从serverAssetInfo中获取不到md5,   " + report->entry->Path + ",      " + error);
+        report->entry = measured;
+        report->ready = true;
+        me->TakeReadyReports();
+      });
+    });
+    return;
   }
-  isEnd = isEndArg;
-  if (entry) {
-    _curCacheWriteSize += static_cast<float>(ParseSize(entry->Size) / 1024);
-    _localAssetInfoTempDic.Set(*entry);
+  ParseSize(size);  // a size that is no number is refused at once
+  report->entry->Size = size;
+  report->entry->Md5 = md5;
+  report->ready = true;
+  _reports.push_back(report);
+  TakeReadyReports();
+}
+
+void WwwDownLoadFile::TakeReadyReports() {
+  while (!_reports.empty() && _reports.front()->ready) {
+    auto report = std::move(_reports.front());
+    _reports.pop_front();
+    isEnd = report->isEnd;
+    if (report->entry) {
+      _curCacheWriteSize += static_cast<float>(ParseSize(report->entry->Size) / 1024);
+      _localAssetInfoTempDic.Set(*report->entry);
+    }
+    if (!_isLoadingAssetInfo) WriteAssetInfos(false);
   }
-  if (!_isLoadingAssetInfo) WriteAssetInfos(false);
 }
 
 void WwwDownLoadFile::WriteAssetInfoImmediately(bool isForce) {

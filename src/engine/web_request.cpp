@@ -1,6 +1,7 @@
 #include "engine/web_request.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -157,6 +158,10 @@ bool OpenFileSink(WebTransfer& t) {
 
 void CloseFileSink(WebTransfer& t) {
   if (t.file) {
+    // The finished bytes start on their way to the disk now (no wait), so a later sync of the file
+    // finds most of them written.
+    if (std::fflush(t.file) == 0) ::sync_file_range(fileno(t.file), 0, 0, SYNC_FILE_RANGE_WRITE);
+    else t.fileFailed = true;
     if (std::fclose(t.file) != 0) t.fileFailed = true;
     t.file = nullptr;
   }

@@ -27,13 +27,7 @@ struct Stack<Color> {
     return Color{glm::vec4(detail::FieldNumber(L, idx, "r"), detail::FieldNumber(L, idx, "g"),
                            detail::FieldNumber(L, idx, "b"), detail::FieldNumber(L, idx, "a"))};
   }
-  static bool Is(lua_State* L, int idx) {
-    if (!lua_istable(L, idx) || !lua_getmetatable(L, idx)) return false;
-    lua_getfield(L, LUA_REGISTRYINDEX, "qrva.Color");
-    bool same = lua_rawequal(L, -1, -2) != 0;
-    lua_pop(L, 2);
-    return same;
-  }
+  static bool Is(lua_State* L, int idx) { return detail::IsKind(L, idx, kColor); }
 };
 
 }  // namespace lua

@@ -181,12 +181,23 @@ void OpenValueTypes(lua_State* L) {
 
 namespace detail {
 
+namespace {
+const std::string kMetatableKeys[kValueKinds] = {"qrva.Vector2", "qrva.Vector3", "qrva.Vector4",   "qrva.Quaternion",
+                                                 "qrva.Color",   "qrva.Ray",     "qrva.RaycastHit"};
+}  // namespace
+
 void PushValueTable(lua_State* L, ValueKind kind, int fields) {
-  static const std::string keys[kValueKinds] = {"qrva.Vector2", "qrva.Vector3",    "qrva.Vector4",   "qrva.Quaternion",
-                                                "qrva.Color",   "qrva.Ray",        "qrva.RaycastHit"};
   lua_createtable(L, 0, fields);
-  lua_getfield(L, LUA_REGISTRYINDEX, keys[kind].c_str());
+  lua_getfield(L, LUA_REGISTRYINDEX, kMetatableKeys[kind].c_str());
   lua_setmetatable(L, -2);
+}
+
+bool IsKind(lua_State* L, int idx, ValueKind kind) {
+  if (!lua_istable(L, idx) || !lua_getmetatable(L, idx)) return false;
+  lua_getfield(L, LUA_REGISTRYINDEX, kMetatableKeys[kind].c_str());
+  const bool same = lua_rawequal(L, -1, -2) != 0;
+  lua_pop(L, 2);
+  return same;
 }
 
 float FieldNumber(lua_State* L, int idx, const char* key) {

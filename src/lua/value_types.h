@@ -21,7 +21,8 @@ namespace detail {
 void PushValueTable(lua_State* L, ValueKind kind, int fields);  // new table with the metatable
 float FieldNumber(lua_State* L, int idx, const char* key);
 void SetFieldNumber(lua_State* L, const char* key, double v);  // on the table on top
-bool IsValueTable(lua_State* L, int idx);
+// Whether the value at idx is a table with the metatable of `kind`.
+bool IsKind(lua_State* L, int idx, ValueKind kind);
 }  // namespace detail
 
 template <int N, ValueKind K>
@@ -37,6 +38,15 @@ struct VecStack {
     static const char* const names[] = {"x", "y", "z", "w"};
     if (!lua_istable(L, idx)) ThrowArgError(L, idx, ValueTypeName(K));
     V v;
+    // Colours are four-component vectors on the C++ side: a Color value passed for one is read
+    // by its own names, not as zeros.
+    if constexpr (N == 4) {
+      if (detail::IsKind(L, idx, kColor)) {
+        static const char* const rgba[] = {"r", "g", "b", "a"};
+        for (int i = 0; i < 4; ++i) v[i] = detail::FieldNumber(L, idx, rgba[i]);
+        return v;
+      }
+    }
     for (int i = 0; i < N; ++i) v[i] = detail::FieldNumber(L, idx, names[i]);
     return v;
   }

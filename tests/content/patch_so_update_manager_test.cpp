@@ -174,6 +174,37 @@ TEST_F(PatchSoThreaded, AnArchiveWithoutTheNewLibraryEndsInTheFailureAlert) {
   EXPECT_TRUE(engine::Application::quitRequested());
 }
 
+// The unpacking runs off the main thread; what stops it still ends in the failure alert, with no
+// switch, no restart and no new patch version. One start per row.
+class PatchSoUnpackThreaded : public PatchSoThreaded, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PatchSoUnpackThreaded, AnArchiveThatCannotBeUnpackedEndsInTheFailureAlert) {
+  struct Row {
+    const char* name;
+    std::string library;
+    std::string data;
+    const char* logged;
+  };
+  const Row rows[] = {
+      {"damaged library archive", "PK\x03\x04 not a zip", Zip({{"Data/a", "a"}}), "解压so assetbin出错---- "},
+      {"damaged data archive", Zip({{"libqrva.so.new", "x"}}), "PK\x03\x04 not a zip", "解压so assetbin出错---- "},
+  };
+  const Row& row = rows[GetParam()];
+  SCOPED_TRACE(row.name);
+  ServePatch("p2", {{"data.zip", row.data}, {"so_x86.zip", row.library}});
+  Start();
+  ASSERT_TRUE(RunUntil([&] { return Ended(); }));
+  EXPECT_TRUE(Dialog(kFail));
+  EXPECT_TRUE(Logged(row.logged));
+  EXPECT_FALSE(Restarted());
+  EXPECT_FALSE(fs::exists(fs::path(package.persistentPath()) / Bootstrap::kStateFileName));
+  EXPECT_EQ(ReadPersistent("newupdateso/patchsoversion.txt"), "<missing>");
+  ASSERT_TRUE(AlertPanel::PressButton("确定"));
+  Frames(1);
+  EXPECT_TRUE(engine::Application::quitRequested());
+}
+INSTANTIATE_TEST_SUITE_P(Rows, PatchSoUnpackThreaded, ::testing::Range(0, 2));
+
 TEST_F(PatchSoThreaded, NoPatchFileOnTheServerIsAnAnswerWithoutPatchOrNetworkAlert) {
   // The server has no patch version file: it answers 404.
   Start();

@@ -171,6 +171,8 @@ TEST_F(InGameAssetListThreaded, AReportedFileWithoutMd5IsMeasuredOrSkipped) {
   dir.Write("AssetBundles/Android/data/here.ab", std::string(3000, 'x'));
   world.service->UpdateAssetInfo("data/missing.ab", false, "", "");
   world.service->UpdateAssetInfo("data/here.ab", false, "", "");
+  // The files are measured off the main thread; the results come back at frame boundaries.
+  ASSERT_TRUE(world.FramesUntil([&] { return world.service->curCacheWriteSize() > 0; }));
   EXPECT_EQ(world.service->curCacheWriteSize(), 2.0f);
   world.service->WriteAssetInfoImmediately(false);
   auto list = world.service->LocalAssetInfoList();

@@ -66,3 +66,22 @@ TEST_F(UiFacesTest, EventsTakeLuaFunctionsAsListeners) {
 }
 
 }  // namespace
+
+namespace {
+
+// Colours are four-component vectors in C++: a Color value and a Vector4 give the same colour,
+// whichever the script passes.
+TEST_F(UiFacesTest, AColorValueIsReadAsTheColourItNames) {
+  EXPECT_EQ(lua.RunJoined(R"(
+    local m = Material.New(Shader.Find('UI/Default'))
+    m:SetColor('_C', Color.New(1, 0.5, 0.25, 1))
+    local c = m:GetColor('_C')
+    m.color = Color.New(0.5, 0, 0, 0.25)
+    local img = GameObject.New('I'):AddComponent('Image')
+    img.color = Color.New(0, 1, 0, 0.5)
+    m:SetVector('_V', Vector4.New(1, 2, 3, 4))
+    record(c.x, c.y, c.z, c.w, m.color.x, m.color.w, img.color.y, img.color.w, m:GetVector('_V').w)
+  )"), "1 0.5 0.25 1 0.5 0.25 1 0.5 4");
+}
+
+}  // namespace
