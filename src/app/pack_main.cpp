@@ -43,6 +43,7 @@
 #include "engine/asset_bundle_format.h"
 #include "engine/asset_bundle_writer.h"
 #include "engine/package.h"
+#include "engine/text.h"
 #include "ui/emoji_data.h"
 
 namespace fs = std::filesystem;
@@ -60,12 +61,6 @@ std::string ReadFile(const fs::path& p) {
   std::ostringstream ss;
   ss << in.rdbuf();
   return ss.str();
-}
-
-std::string LowerAscii(std::string s) {
-  for (auto& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
 }
 
 // Every regular file below dir, as "/"-separated relative paths, sorted. Symlinks are refused:
@@ -88,7 +83,7 @@ std::vector<std::string> ListFiles(const fs::path& dir) {
 std::string LuaAssetName(std::string rel) {
   for (size_t at; (at = rel.find(".lua")) != std::string::npos;) rel.erase(at, 4);
   std::replace(rel.begin(), rel.end(), '/', '_');
-  return LowerAscii(rel);
+  return engine::text::LowerAscii(rel);
 }
 
 engine::BuildCompression ParseCompression(const std::string& name, uint32_t blockSize) {

@@ -36,6 +36,7 @@ lua::LuaRef ToRef(lua_State* L, const std::optional<T>& v) {
 
 using Slot = std::shared_ptr<engine::Asset>;
 
+// A list of bindings, one entry a member: its length is the surface the scripts use.
 void Register(lua::LuaState& s) {
   lua::ClassBuilder<engine::Asset>(s, "Asset")
       .Property("name", [](const engine::Asset& a) { return a.GetName(); })

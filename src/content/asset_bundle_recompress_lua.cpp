@@ -43,6 +43,7 @@ engine::BuildCompression CompressionOf(int compression, int blockSize) {
 
 using Handles = std::vector<std::shared_ptr<engine::RoutineHandle>>;
 
+// A list of bindings, one entry a member: its length is the surface the scripts use.
 void Register(lua::LuaState& s) {
   using Op = engine::AssetBundleRecompressOperation;
   lua::ClassBuilder<Op>(s, "AssetBundleRecompressOperation")

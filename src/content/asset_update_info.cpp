@@ -210,6 +210,7 @@ bool HasBackslash(const char* p, size_t n) {
 
 }  // namespace
 
+// Reads list texts into the table, keeping the lines about single entries for after the timing line.
 struct AssetInfoTable::Reader {
   Reader(AssetInfoTable& table, std::vector<std::string>& lines) : table(table), lines(lines) {}
 
@@ -228,10 +229,16 @@ struct AssetInfoTable::Reader {
 
   void AddOldest() {
     const Entry& e = pending[added++ % kAhead];
-    if (!IsSafeContentPath(e.path)) {
-      lines.push_back("asset list entry skipped, unsafe path: " + Quoted(std::string(e.path)));
-    } else if (!table.AddOwned(e.path, e.size, e.md5, e.hash)) {
-      lines.push_back("md5文件有资源重复：" + std::string(e.path));
+    AddChecked(e.path, [&] { return table.AddOwned(e.path, e.size, e.md5, e.hash); });
+  }
+
+  // Runs add (false: the path is there already) for a safe path; says why an entry is left out.
+  template <class Add>
+  void AddChecked(std::string_view path, Add add) {
+    if (!IsSafeContentPath(path)) {
+      lines.push_back("asset list entry skipped, unsafe path: " + Quoted(std::string(path)));
+    } else if (!add()) {
+      lines.push_back("md5文件有资源重复：" + std::string(path));
     }
   }
 
@@ -249,32 +256,37 @@ struct AssetInfoTable::Reader {
     table.Reserve(count);
     for (auto element : list) {
       simdjson::ondemand::object entry;
-      if (element.get_object().get(entry)) return false;
-      std::string_view texts[3];
-      bool hasPath = false;
-      for (auto member : entry) {
-        simdjson::ondemand::field field;
-        if (std::move(member).get(field)) return false;
-        const char* key = field.key().raw();
-        int which;
-        if (std::memcmp(key, "Path\"", 5) == 0) {
-          which = 0;
-          hasPath = true;
-        } else if (std::memcmp(key, "Size\"", 5) == 0) {
-          which = 1;
-        } else if (std::memcmp(key, "Md5\"", 4) == 0) {
-          which = 2;
-        } else {
-          return false;
-        }
-        if (!ReadPlainText(field.value(), texts[which])) return false;
-      }
-      if (!hasPath) return false;
-      Push(texts[0], texts[1], texts[2]);
+      if (element.get_object().get(entry) || !ReadPlainEntry(entry)) return false;
     }
     // Nothing but white space may follow the array.
     if (doc.current_location().error() != simdjson::OUT_OF_BOUNDS) return false;
     Flush();
+    return true;
+  }
+
+  // One entry of ReadPlain: its three texts, "Path" among them, and no other member.
+  bool ReadPlainEntry(simdjson::ondemand::object& entry) {
+    std::string_view texts[3];
+    bool hasPath = false;
+    for (auto member : entry) {
+      simdjson::ondemand::field field;
+      if (std::move(member).get(field)) return false;
+      const char* key = field.key().raw();
+      int which;
+      if (std::memcmp(key, "Path\"", 5) == 0) {
+        which = 0;
+        hasPath = true;
+      } else if (std::memcmp(key, "Size\"", 5) == 0) {
+        which = 1;
+      } else if (std::memcmp(key, "Md5\"", 4) == 0) {
+        which = 2;
+      } else {
+        return false;
+      }
+      if (!ReadPlainText(field.value(), texts[which])) return false;
+    }
+    if (!hasPath) return false;
+    Push(texts[0], texts[1], texts[2]);
     return true;
   }
 
@@ -313,27 +325,29 @@ struct AssetInfoTable::Reader {
     for (simdjson::dom::element e : entries) {
       simdjson::dom::object entry;
       if (e.get(entry)) throw ListError("asset list entry is not an object");
-      std::string_view path, size, md5;
-      bool hasPath = false, badPath = false, bad = false;
-      for (auto field : entry) {
-        if (field.key == "Path") {
-          path = ReadText(field.value, badPath);
-          hasPath = !badPath;
-        } else if (field.key == "Size") {
-          size = ReadText(field.value, bad);
-        } else if (field.key == "Md5") {
-          md5 = ReadText(field.value, bad);
-        }
-      }
-      if (!hasPath) throw ListError("asset list entry without \"Path\"");
-      if (bad) lines.push_back("asset list entry with a size or MD5 that is not a string: " + Quoted(std::string(path)));
-      // The parser's texts are reused by its next document: the table copies them.
-      if (!IsSafeContentPath(path)) {
-        lines.push_back("asset list entry skipped, unsafe path: " + Quoted(std::string(path)));
-      } else if (!table.Add(path, size, md5)) {
-        lines.push_back("md5文件有资源重复：" + std::string(path));
+      ReadCheckedEntry(entry);
+    }
+  }
+
+  // One entry of ReadChecked: other members are ignored; a size or MD5 that is not a text is read
+  // as empty and said.
+  void ReadCheckedEntry(simdjson::dom::object entry) {
+    std::string_view path, size, md5;
+    bool hasPath = false, badPath = false, bad = false;
+    for (auto field : entry) {
+      if (field.key == "Path") {
+        path = ReadText(field.value, badPath);
+        hasPath = !badPath;
+      } else if (field.key == "Size") {
+        size = ReadText(field.value, bad);
+      } else if (field.key == "Md5") {
+        md5 = ReadText(field.value, bad);
       }
     }
+    if (!hasPath) throw ListError("asset list entry without \"Path\"");
+    if (bad) lines.push_back("asset list entry with a size or MD5 that is not a string: " + Quoted(std::string(path)));
+    // The parser's texts are reused by its next document: the table copies them.
+    AddChecked(path, [&] { return table.Add(path, size, md5); });
   }
 
   struct Entry {

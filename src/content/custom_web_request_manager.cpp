@@ -95,7 +95,7 @@ engine::Routine CustomWebRequest::SendRequest() {
 void CustomWebRequest::Finish(const engine::WebRequest& request) {
   responseCode = request.responseCode();
   const bool written = !customDownloadFileHandler || customDownloadFileHandler->isSuccess;
-  if (request.isNetworkError() || request.isHttpError() || responseCode != 200 || !written) {
+  if (request.isFailed() || responseCode != 200 || !written) {
     errorMsg = written ? request.error() : "Cannot write " + tempSavePath;
     isError = true;
     // A transfer that failed after a success status (cut short, or not written) has no answer.

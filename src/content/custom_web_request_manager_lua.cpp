@@ -50,6 +50,7 @@ void Download(CustomWebRequestManager& m, const std::string& url, const std::str
                        FromLua<>(std::move(timeOut)), FromLua<float>(std::move(progress)));
 }
 
+// A list of bindings, one entry a member: its length is the surface the scripts use.
 void Register(lua::LuaState& s) {
   lua::ClassBuilder<ByteCacheStruct>(s, "ByteCacheStruct")
       .Constructor<>()

@@ -205,6 +205,107 @@ void Check(CURLcode code) {
   if (code != CURLE_OK) throw std::runtime_error(std::string("curl set-up failed: ") + curl_easy_strerror(code));
 }
 
+// Only HTTP(S) addresses make a request; anything else is refused before a byte is sent. The
+// server ("host:port", lower case) whose connections are counted; false with result filled in when
+// the address is refused.
+bool ServerOf(const std::string& address, std::string& server, HttpTransferResult& result) {
+  std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+  if (!url) throw std::bad_alloc();
+  if (curl_url_set(url.get(), CURLUPART_URL, address.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+    result.kind = HttpTransferResult::Kind::Other;
+    result.message = "Invalid URI: " + address;
+    return false;
+  }
+  CurlText scheme, host, port;
+  curl_url_get(url.get(), CURLUPART_SCHEME, &scheme.p, 0);
+  std::string schemeText = scheme.p ? engine::text::LowerAscii(scheme.p) : "";
+  if (schemeText != "http" && schemeText != "https") {
+    result.kind = HttpTransferResult::Kind::NotHttp;
+    return false;
+  }
+  curl_url_get(url.get(), CURLUPART_HOST, &host.p, 0);
+  curl_url_get(url.get(), CURLUPART_PORT, &port.p, CURLU_DEFAULT_PORT);
+  server = engine::text::LowerAscii(host.p ? host.p : "") + ":" + (port.p ? port.p : "");
+  return true;
+}
+
+std::unique_ptr<curl_slist, ListDeleter> RequestHeaders(const HttpTransferSettings& settings) {
+  std::unique_ptr<curl_slist, ListDeleter> headers;
+  auto addHeader = [&](const std::string& h) {
+    curl_slist* next = curl_slist_append(headers.get(), h.c_str());
+    if (!next) throw std::bad_alloc();
+    headers.release();
+    headers.reset(next);
+  };
+  addHeader("Connection: close");  // no keep-alive
+  addHeader("Expect:");            // no expect-100-continue handshake
+  if (!settings.contentType.empty()) addHeader("Content-Type: " + settings.contentType);
+  return headers;
+}
+
+// A list of options, one a line: its length is what the transfer is set to.
+void SetOptions(CURL* c, TransferState& state, curl_slist* headers, char* errorText) {
+  const HttpTransferSettings& settings = *state.settings;
+  Check(curl_easy_setopt(c, CURLOPT_URL, settings.url.c_str()));
+  Check(curl_easy_setopt(c, CURLOPT_HTTPGET, 1L));
+  Check(curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L));
+  Check(curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https"));
+  Check(curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
+  Check(curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L));
+  Check(curl_easy_setopt(c, CURLOPT_MAXREDIRS, 50L));
+  Check(curl_easy_setopt(c, CURLOPT_PROXY, ""));  // no proxy, whatever the environment says
+  Check(curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L));
+  Check(curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L));  // an HTTP error status is a protocol error
+  Check(curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L));
+  Check(curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L));
+  Check(curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1, settings.timeoutMs))));
+  Check(curl_easy_setopt(c, CURLOPT_BUFFERSIZE,
+                         static_cast<long>(std::clamp<std::size_t>(state.capacity, 1024, CURL_MAX_READ_SIZE))));
+  Check(curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers));
+  Check(curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText));
+  Check(curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader));
+  Check(curl_easy_setopt(c, CURLOPT_HEADERDATA, &state));
+  Check(curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnWrite));
+  Check(curl_easy_setopt(c, CURLOPT_WRITEDATA, &state));
+  Check(curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L));
+  Check(curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress));
+  Check(curl_easy_setopt(c, CURLOPT_XFERINFODATA, &state));
+}
+
+// How a performed transfer ended, as the caller reads it.
+HttpTransferResult Outcome(CURLcode code, TransferState& state, const char* errorText) {
+  HttpTransferResult result;
+  if (g_exiting) {
+    result.kind = HttpTransferResult::Kind::Transport;
+    result.status = WebExceptionStatus::RequestCanceled;
+    result.message = "The request was canceled: the process is exiting.";
+    return result;
+  }
+  if (code == CURLE_OK) {
+    state.ReportResponse();
+    if (!state.Deliver()) {
+      result.kind = HttpTransferResult::Kind::Stopped;
+      return result;
+    }
+    result.kind = HttpTransferResult::Kind::Completed;
+    result.status = WebExceptionStatus::Success;
+    return result;
+  }
+  if (state.stoppedByCaller) {
+    result.kind = HttpTransferResult::Kind::Stopped;
+    return result;
+  }
+  result.kind = HttpTransferResult::Kind::Transport;
+  if (state.timedOut) {
+    result.status = WebExceptionStatus::Timeout;
+    result.message = "The operation has timed out.";
+  } else {
+    result.status = StatusOf(code);
+    result.message = errorText[0] ? errorText : curl_easy_strerror(code);
+  }
+  return result;
+}
+
 }  // namespace
 
 const char* WebExceptionStatusName(WebExceptionStatus status) {
@@ -254,25 +355,8 @@ HttpTransferResult HttpTransfer::Get(const HttpTransferSettings& settings, uint8
   if (!buffer || bufferSize == 0) throw std::invalid_argument("HttpTransfer::Get needs a buffer");
   GlobalInit();
   HttpTransferResult result;
-
-  // Only HTTP(S) addresses make a request; anything else is refused before a byte is sent.
-  std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
-  if (!url) throw std::bad_alloc();
-  if (curl_url_set(url.get(), CURLUPART_URL, settings.url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
-    result.kind = HttpTransferResult::Kind::Other;
-    result.message = "Invalid URI: " + settings.url;
-    return result;
-  }
-  CurlText scheme, host, port;
-  curl_url_get(url.get(), CURLUPART_SCHEME, &scheme.p, 0);
-  std::string schemeText = scheme.p ? engine::text::LowerAscii(scheme.p) : "";
-  if (schemeText != "http" && schemeText != "https") {
-    result.kind = HttpTransferResult::Kind::NotHttp;
-    return result;
-  }
-  curl_url_get(url.get(), CURLUPART_HOST, &host.p, 0);
-  curl_url_get(url.get(), CURLUPART_PORT, &port.p, CURLU_DEFAULT_PORT);
-  std::string server = engine::text::LowerAscii(host.p ? host.p : "") + ":" + (port.p ? port.p : "");
+  std::string server;
+  if (!ServerOf(settings.url, server, result)) return result;
 
   TransferState state;
   state.settings = &settings;
@@ -295,77 +379,13 @@ HttpTransferResult HttpTransfer::Get(const HttpTransferSettings& settings, uint8
   std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
   if (!easy) throw std::bad_alloc();
   state.easy = easy.get();
-  CURL* c = easy.get();
-
-  std::unique_ptr<curl_slist, ListDeleter> headers;
-  auto addHeader = [&](const std::string& h) {
-    curl_slist* next = curl_slist_append(headers.get(), h.c_str());
-    if (!next) throw std::bad_alloc();
-    headers.release();
-    headers.reset(next);
-  };
-  addHeader("Connection: close");  // no keep-alive
-  addHeader("Expect:");            // no expect-100-continue handshake
-  if (!settings.contentType.empty()) addHeader("Content-Type: " + settings.contentType);
-
+  std::unique_ptr<curl_slist, ListDeleter> headers = RequestHeaders(settings);
   char errorText[CURL_ERROR_SIZE] = {0};
-  Check(curl_easy_setopt(c, CURLOPT_URL, settings.url.c_str()));
-  Check(curl_easy_setopt(c, CURLOPT_HTTPGET, 1L));
-  Check(curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L));
-  Check(curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https"));
-  Check(curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
-  Check(curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L));
-  Check(curl_easy_setopt(c, CURLOPT_MAXREDIRS, 50L));
-  Check(curl_easy_setopt(c, CURLOPT_PROXY, ""));  // no proxy, whatever the environment says
-  Check(curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L));
-  Check(curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L));  // an HTTP error status is a protocol error
-  Check(curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L));
-  Check(curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L));
-  Check(curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1, settings.timeoutMs))));
-  Check(curl_easy_setopt(c, CURLOPT_BUFFERSIZE,
-                         static_cast<long>(std::clamp<std::size_t>(bufferSize, 1024, CURL_MAX_READ_SIZE))));
-  Check(curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get()));
-  Check(curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText));
-  Check(curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader));
-  Check(curl_easy_setopt(c, CURLOPT_HEADERDATA, &state));
-  Check(curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnWrite));
-  Check(curl_easy_setopt(c, CURLOPT_WRITEDATA, &state));
-  Check(curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L));
-  Check(curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress));
-  Check(curl_easy_setopt(c, CURLOPT_XFERINFODATA, &state));
+  SetOptions(easy.get(), state, headers.get(), errorText);
 
-  CURLcode code = curl_easy_perform(c);
+  CURLcode code = curl_easy_perform(easy.get());
   if (state.failure) std::rethrow_exception(state.failure);
-
-  if (g_exiting) {
-    result.kind = HttpTransferResult::Kind::Transport;
-    result.status = WebExceptionStatus::RequestCanceled;
-    result.message = "The request was canceled: the process is exiting.";
-    return result;
-  }
-  if (code == CURLE_OK) {
-    state.ReportResponse();
-    if (!state.Deliver()) {
-      result.kind = HttpTransferResult::Kind::Stopped;
-      return result;
-    }
-    result.kind = HttpTransferResult::Kind::Completed;
-    result.status = WebExceptionStatus::Success;
-    return result;
-  }
-  if (state.stoppedByCaller) {
-    result.kind = HttpTransferResult::Kind::Stopped;
-    return result;
-  }
-  result.kind = HttpTransferResult::Kind::Transport;
-  if (state.timedOut) {
-    result.status = WebExceptionStatus::Timeout;
-    result.message = "The operation has timed out.";
-  } else {
-    result.status = StatusOf(code);
-    result.message = errorText[0] ? errorText : curl_easy_strerror(code);
-  }
-  return result;
+  return Outcome(code, state, errorText);
 }
 
 }  // namespace Assets::Code::_Net

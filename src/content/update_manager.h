@@ -112,7 +112,7 @@ class UpdateManager : public engine::Component {
   static std::optional<AssetInfoTable> ReadServerList(const engine::WebRequest& request, std::string& text,
                                                       std::string& why);
   // A request that ended without an answer, or with an HTTP error status.
-  static bool RequestFailed(const engine::WebRequest& r) { return r.isNetworkError() || r.isHttpError(); }
+  static bool RequestFailed(const engine::WebRequest& r) { return r.isFailed(); }
   // Delay before a silent retry of the attempt (at least a frame, growing with each failure);
   // the patcher's retries use it as well.
   static double RetryDelay(int attempt);

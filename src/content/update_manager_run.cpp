@@ -122,6 +122,8 @@ void UpdateManager::RetryDownload(const AssetUpdateInfo& assetData, int64_t shar
   }
 }
 
+// One request and its four answers (done, failed, timed out, progress), each beside the request it
+// answers; every answer past its first lines is one call.
 void UpdateManager::NewDownloadAssetBundle(const AssetUpdateInfo& assetData) {
   if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable) {
     ShowQuitAlert("更新失败，请检查网络", "确定");

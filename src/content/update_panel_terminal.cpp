@@ -290,41 +290,31 @@ void Press(const AlertPanel::Shown& dialog, size_t index, std::unique_lock<std::
   }
 }
 
-}  // namespace
-
-void UpdatePanelTerminal::Poll() {
-  State& s = S();
-  // The loading view is looked at a few times a second, and always when a dialog comes up, so the
-  // line shows the latest state without being drawn on every change.
-  const double now = engine::Time::realtimeSinceStartup();
-  const auto dialogs = AlertPanel::OnScreen();
-  bool newDialog = false;
-  for (const AlertPanel::Shown& dialog : dialogs) newDialog |= !s.shownDialogs.contains(dialog.root->GetInstanceID());
-  const bool look = newDialog || s.lastLook < 0 || now - s.lastLook >= kLookSeconds;
-  std::string line;
-  if (look) {
-    line = LoadingLine();
-    s.lastLook = now;
-  }
-  std::unique_lock lock(OutMutex());
-  if (look && line.empty()) {
-    // The view went away: the game's output starts on a line of its own.
+// The loading line when it changed; an empty line (the view went away) ends the line instead, so
+// the game's output starts on a line of its own.
+void ShowLoadingLine(State& s, std::string line) {
+  if (line.empty()) {
     EndLine();
     s.lastLine.clear();
-  } else if (look && line != s.lastLine) {
-    if (s.tty) {
-      line = FitLine(line);
-      if (line != s.lastLine) {
-        std::fprintf(s.out, "\r\033[K%s", line.c_str());
-        s.lineOpen = true;
-      }
-    } else {
-      std::fprintf(s.out, "%s\n", line.c_str());
-    }
-    s.lastLine = line;
+    return;
   }
+  if (line == s.lastLine) return;
+  if (s.tty) {
+    line = FitLine(line);
+    if (line != s.lastLine) {
+      std::fprintf(s.out, "\r\033[K%s", line.c_str());
+      s.lineOpen = true;
+    }
+  } else {
+    std::fprintf(s.out, "%s\n", line.c_str());
+  }
+  s.lastLine = line;
+}
 
-  const bool keyboard = s.answer == Answer::Wait && s.options.keyboardFd >= 0;
+// Each dialog that came up is printed once, and answered as the options say (or left to the
+// keyboard). Whether the dialog the keyboard answers is on screen.
+bool ShowDialogs(State& s, const std::vector<AlertPanel::Shown>& dialogs, bool keyboard,
+                 std::unique_lock<std::mutex>& lock) {
   bool keyboardDialogOnScreen = false;
   for (const AlertPanel::Shown& dialog : dialogs) {
     const int64_t id = dialog.root->GetInstanceID();
@@ -344,9 +334,9 @@ void UpdatePanelTerminal::Poll() {
       std::fprintf(s.out, "-> type a button's number and Enter\n");
       continue;
     }
-    if (s.answer == Answer::Wait) continue;
+    if (s.answer == UpdatePanelTerminal::Answer::Wait) continue;
     // "cancel" takes the cancel button when there is one, else the only button there is.
-    const size_t index = s.answer == Answer::Ok ? 0 : dialog.buttons.size() - 1;
+    const size_t index = s.answer == UpdatePanelTerminal::Answer::Ok ? 0 : dialog.buttons.size() - 1;
     const std::string answer = dialog.message + "\n" + dialog.buttons[index].first;
     s.answerRun = answer == s.lastAnswer ? s.answerRun + 1 : 1;
     s.lastAnswer = answer;
@@ -359,22 +349,45 @@ void UpdatePanelTerminal::Poll() {
     Press(dialog, index, lock);
     if (engine::Application::quitRequested()) break;
   }
+  return keyboardDialogOnScreen;
+}
 
-  if (keyboard && keyboardDialogOnScreen) {
-    const int n = TypedNumber();
-    if (n != -1) {
-      for (const AlertPanel::Shown& dialog : AlertPanel::OnScreen()) {
-        if (dialog.root->GetInstanceID() != s.keyboardDialog) continue;
-        if (n >= 1 && static_cast<size_t>(n) <= dialog.buttons.size()) {
-          s.keyboardDialog = 0;
-          Press(dialog, static_cast<size_t>(n - 1), lock);
-        } else {
-          std::fprintf(s.out, "-> type a number from 1 to %zu\n", dialog.buttons.size());
-        }
-        break;
-      }
+// A number typed and Entered presses that button of the keyboard's dialog.
+void TakeTypedAnswer(State& s, std::unique_lock<std::mutex>& lock) {
+  const int n = TypedNumber();
+  if (n == -1) return;
+  for (const AlertPanel::Shown& dialog : AlertPanel::OnScreen()) {
+    if (dialog.root->GetInstanceID() != s.keyboardDialog) continue;
+    if (n >= 1 && static_cast<size_t>(n) <= dialog.buttons.size()) {
+      s.keyboardDialog = 0;
+      Press(dialog, static_cast<size_t>(n - 1), lock);
+    } else {
+      std::fprintf(s.out, "-> type a number from 1 to %zu\n", dialog.buttons.size());
     }
+    break;
   }
+}
+
+}  // namespace
+
+void UpdatePanelTerminal::Poll() {
+  State& s = S();
+  // The loading view is looked at a few times a second, and always when a dialog comes up, so the
+  // line shows the latest state without being drawn on every change.
+  const double now = engine::Time::realtimeSinceStartup();
+  const auto dialogs = AlertPanel::OnScreen();
+  bool newDialog = false;
+  for (const AlertPanel::Shown& dialog : dialogs) newDialog |= !s.shownDialogs.contains(dialog.root->GetInstanceID());
+  const bool look = newDialog || s.lastLook < 0 || now - s.lastLook >= kLookSeconds;
+  std::string line;
+  if (look) {
+    line = LoadingLine();
+    s.lastLook = now;
+  }
+  std::unique_lock lock(OutMutex());
+  if (look) ShowLoadingLine(s, std::move(line));
+  const bool keyboard = s.answer == Answer::Wait && s.options.keyboardFd >= 0;
+  if (ShowDialogs(s, dialogs, keyboard, lock) && keyboard) TakeTypedAnswer(s, lock);
   std::fflush(s.out);
 }
 

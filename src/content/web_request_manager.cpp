@@ -57,7 +57,7 @@ engine::Routine WebRequestLoader::Run(WebRequestManager* manager, std::shared_pt
   co_await op;
   // Released meanwhile: the stall check or an abort has already answered.
   if (webRequest != request) co_return;
-  if (request->isNetworkError() || request->isHttpError()) {
+  if (request->isFailed()) {
     const int64_t code = FailureCode(*request);
     engine::Log::Info("下载资源（" + url + "）失败:  " + request->error() + ", responseCode : " + std::to_string(code));
     manager->RemoveWebRequest(self);

@@ -217,10 +217,16 @@ bool ParseBody(Decoded& out, std::string& error) {
   return true;
 }
 
-}  // namespace
+// What the fixed header announces.
+struct Header {
+  uint32_t compression;
+  uint64_t bodySize;
+  uint32_t blockSize;
+  uint32_t bodyCrc;
+};
 
-bool Decode(std::string_view file, Decoded& out, std::string& error) {
-  out = Decoded{};
+// The header's checks, up to the payload's size matching the file.
+bool ReadHeader(std::string_view file, Header& hd, std::string& error) {
   if (file.size() < kHeaderSize) {
     error = "file is too short to be an asset bundle";
     return false;
@@ -239,16 +245,13 @@ bool Decode(std::string_view file, Decoded& out, std::string& error) {
     error = "unsupported bundle format version " + std::to_string(version);
     return false;
   }
-  uint32_t compression = GetU32(h + 12);
-  uint64_t bodySize = GetU64(h + 16);
+  hd = {GetU32(h + 12), GetU64(h + 16), GetU32(h + 32), GetU32(h + 36)};
   uint64_t payloadSize = GetU64(h + 24);
-  uint32_t blockSize = GetU32(h + 32);
-  uint32_t bodyCrc = GetU32(h + 36);
-  if (compression > static_cast<uint32_t>(AssetBundleCompression::LZ4)) {
-    error = "unknown bundle compression " + std::to_string(compression);
+  if (hd.compression > static_cast<uint32_t>(AssetBundleCompression::LZ4)) {
+    error = "unknown bundle compression " + std::to_string(hd.compression);
     return false;
   }
-  if (bodySize > kMaxBodySize) {
+  if (hd.bodySize > kMaxBodySize) {
     error = "bundle announces a body larger than allowed";
     return false;
   }
@@ -256,30 +259,38 @@ bool Decode(std::string_view file, Decoded& out, std::string& error) {
     error = payloadSize > file.size() - kHeaderSize ? "bundle file is truncated" : "bundle file has trailing bytes";
     return false;
   }
-  std::string_view payload = file.substr(kHeaderSize);
-  out.compression = static_cast<AssetBundleCompression>(compression);
+  return true;
+}
+
+// The body from the payload as the header says it is stored.
+bool Unpack(std::string_view payload, const Header& hd, Decoded& out, std::string& error) {
+  out.compression = static_cast<AssetBundleCompression>(hd.compression);
   switch (out.compression) {
     case AssetBundleCompression::None:
-      if (payload.size() != bodySize) {
+      if (payload.size() != hd.bodySize) {
         error = "bundle body does not match the announced size";
         return false;
       }
       out.body.assign(payload);
-      break;
+      return true;
     case AssetBundleCompression::LZMA:
-      if (!DecodeLzma(payload, bodySize, out.body, error)) {
-        out.decompressionFailed = true;
-        return false;
-      }
-      break;
+      out.decompressionFailed = !DecodeLzma(payload, hd.bodySize, out.body, error);
+      return !out.decompressionFailed;
     case AssetBundleCompression::LZ4:
-      if (!DecodeLz4(payload, bodySize, blockSize, out.body, error)) {
-        out.decompressionFailed = true;
-        return false;
-      }
-      break;
+      out.decompressionFailed = !DecodeLz4(payload, hd.bodySize, hd.blockSize, out.body, error);
+      return !out.decompressionFailed;
   }
-  if (Crc32(out.body) != bodyCrc) {
+  return true;
+}
+
+}  // namespace
+
+bool Decode(std::string_view file, Decoded& out, std::string& error) {
+  out = Decoded{};
+  Header hd;
+  if (!ReadHeader(file, hd, error)) return false;
+  if (!Unpack(file.substr(kHeaderSize), hd, out, error)) return false;
+  if (Crc32(out.body) != hd.bodyCrc) {
     error = "bundle data is damaged (checksum)";
     out.body.clear();
     return false;

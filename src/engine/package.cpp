@@ -33,6 +33,32 @@ struct SharedEntry {
 std::mutex g_sharedMutex;
 std::map<std::string, SharedEntry> g_shared;
 
+// Reads an opened entry of the recorded size whole into out, then asks for one byte past its end,
+// which makes libzip check the entry's CRC.
+bool ReadOpenEntry(zip_file_t* file, zip_uint64_t size, const std::string& name, std::string& out, std::string* error) {
+  out.resize(static_cast<size_t>(size));
+  zip_uint64_t got = 0;
+  while (got < size) {
+    zip_int64_t r = zip_fread(file, out.data() + got, size - got);
+    if (r < 0) {
+      SetError(error, "cannot read entry " + name + ": " + zip_file_strerror(file));
+      return false;
+    }
+    if (r == 0) break;
+    got += static_cast<zip_uint64_t>(r);
+  }
+  if (got != size) {
+    SetError(error, "entry " + name + " is shorter than recorded");
+    return false;
+  }
+  char extra;
+  if (zip_fread(file, &extra, 1) != 0) {
+    SetError(error, "entry " + name + " is damaged: " + zip_file_strerror(file));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Package::Package(std::string path, zip_t* archive) : path_(std::move(path)), archive_(archive) {}
@@ -177,31 +203,7 @@ bool Package::Read(std::string_view entryName, std::string& out, std::string* er
     SetError(error, "cannot open entry " + name + ": " + zip_strerror(archive_));
     return false;
   }
-  out.resize(static_cast<size_t>(st.size));
-  zip_uint64_t got = 0;
-  bool ok = true;
-  while (got < st.size) {
-    zip_int64_t r = zip_fread(file, out.data() + got, st.size - got);
-    if (r < 0) {
-      SetError(error, "cannot read entry " + name + ": " + zip_file_strerror(file));
-      ok = false;
-      break;
-    }
-    if (r == 0) break;
-    got += static_cast<zip_uint64_t>(r);
-  }
-  if (ok && got != st.size) {
-    SetError(error, "entry " + name + " is shorter than recorded");
-    ok = false;
-  }
-  // Reading one byte past the end makes libzip check the entry's CRC.
-  if (ok) {
-    char extra;
-    if (zip_fread(file, &extra, 1) != 0) {
-      SetError(error, "entry " + name + " is damaged: " + zip_file_strerror(file));
-      ok = false;
-    }
-  }
+  bool ok = ReadOpenEntry(file, st.size, name, out, error);
   zip_fclose(file);
   if (!ok) out.clear();
   return ok;

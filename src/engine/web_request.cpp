@@ -17,6 +17,7 @@
 #include "engine/main_thread.h"
 #include "engine/md5.h"
 #include "engine/package.h"
+#include "engine/text.h"
 
 namespace engine {
 
@@ -96,11 +97,6 @@ namespace {
 // A scripted handler that falls this far behind holds up its transfer until the main thread catches up.
 constexpr size_t kMaxPendingScriptBytes = 8u << 20;
 constexpr size_t kLocalChunk = 64u << 10;
-
-std::string Lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string Trim(std::string s) {
   while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
@@ -315,7 +311,7 @@ size_t CurlHeader(char* data, size_t size, size_t nmemb, void* user) {
   if (colon == std::string::npos) return n;
   std::string name = Trim(line.substr(0, colon));
   std::string value = Trim(line.substr(colon + 1));
-  if (Lower(name) == "content-length") {
+  if (text::LowerAscii(name) == "content-length") {
     char* end = nullptr;
     long long len = std::strtoll(value.c_str(), &end, 10);
     if (end && *end == '\0' && len >= 0) t.contentLength.store(len);
@@ -644,7 +640,7 @@ void WebRequest::SetRequestHeader(const std::string& name, const std::string& va
     throw std::invalid_argument("request header name holds a line break, NUL or \":\"");
   if (breaksLine(value)) throw std::invalid_argument("request header " + name + " holds a line break or NUL in its value");
   for (auto& h : headers_) {
-    if (Lower(h.first) == Lower(name)) {
+    if (text::LowerAscii(h.first) == text::LowerAscii(name)) {
       h.second = value;
       return;
     }
@@ -657,7 +653,7 @@ void WebRequest::SetUploadData(std::string body, std::string contentType) {
   body_ = std::move(body);
   hasBody_ = true;
   bool haveType = std::any_of(headers_.begin(), headers_.end(),
-                              [](auto& h) { return Lower(h.first) == "content-type"; });
+                              [](auto& h) { return text::LowerAscii(h.first) == "content-type"; });
   if (!haveType && !contentType.empty()) headers_.emplace_back("Content-Type", std::move(contentType));
 }
 
@@ -692,7 +688,7 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     }
   }
   transfer_ = t;
-  if (url_.rfind("http://", 0) == 0 || url_.rfind("https://", 0) == 0) {
+  if (text::IsHttpAddress(url_)) {
     t->http = true;
     NetThread::Get().Add(t);
   } else {
@@ -727,9 +723,9 @@ float WebRequest::uploadProgress() const {
 }
 
 std::string WebRequest::GetResponseHeader(const std::string& name) const {
-  auto want = Lower(name);
+  auto want = text::LowerAscii(name);
   for (auto& [k, v] : responseHeaders_) {
-    if (Lower(k) == want) return v;
+    if (text::LowerAscii(k) == want) return v;
   }
   return {};
 }

@@ -185,6 +185,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   Result result() const { return result_; }
   bool isNetworkError() const { return result_ == Result::ConnectionError || result_ == Result::DataProcessingError; }
   bool isHttpError() const { return result_ == Result::ProtocolError; }
+  // Either of the two above: the request got no answer, or an error status.
+  bool isFailed() const { return isNetworkError() || isHttpError(); }
   // Empty unless the request failed.
   const std::string& error() const { return error_; }
   // The HTTP status (200 for a file or package entry that was read), 0 before an answer.

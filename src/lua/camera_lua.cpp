@@ -14,6 +14,7 @@ namespace lua {
 
 using engine::Camera;
 
+// A list of bindings, one entry a member: its length is the surface the scripts use.
 void RegisterCameraAndInputClasses(LuaState& s) {
   ClassBuilder<engine::Rect>(s, "Rect")
       .Constructor([](float x, float y, float w, float h) { return std::make_shared<engine::Rect>(engine::Rect{x, y, w, h}); })

@@ -1,3 +1,6 @@
+// What the class, enumeration and module builders do to the Lua state: the class registry by C++
+// type, boxes and how objects are pushed, the call trampoline, overload sets and where a class's
+// functions, accessors and base go. The per-state class tables themselves are LuaState's.
 #include "lua/class_builder.h"
 
 #include <cstdio>
@@ -112,15 +115,19 @@ ClassSlot* SlotFor(LuaState* s, const ClassInfo*& cls, void*& ptr) {
   return nullptr;
 }
 
-// Looks the identity up in the object table; leaves the table at -1 and the found value above
-// it when the box is reusable (returns it), else only the table.
-Box* FindBox(lua_State* L, LuaState* s, void* identity) {
+// Looks the identity up in the object table: pushes the box found there when `reusable` takes it
+// (true), else leaves the object table on top for NewBox (false).
+template <class Reusable>
+bool PushKnownBox(lua_State* L, LuaState* s, void* identity, Reusable reusable) {
   lua_rawgeti(L, LUA_REGISTRYINDEX, s->identityTable());
   lua_pushlightuserdata(L, identity);
   lua_rawget(L, -2);
-  if (Box* b = ToBox(L, -1)) return b;
+  if (Box* b = ToBox(L, -1); b && reusable(*b)) {
+    lua_remove(L, -2);
+    return true;
+  }
   lua_pop(L, 1);
-  return nullptr;
+  return false;
 }
 
 void NewBox(lua_State* L, ClassSlot* slot, void* identity, Box&& init) {
@@ -141,18 +148,8 @@ void PushProgramObject(lua_State* L, std::shared_ptr<void> owner, void* ptr, con
   LuaState* s = LuaState::From(L);
   ClassSlot* slot = SlotFor(s, cls, ptr);
   if (!slot) throw std::logic_error("class " + std::string(cls ? cls->name : "?") + " is not registered with Lua");
-  if (Box* b = FindBox(L, s, identity)) {
-    if (b->strong) {
-      lua_remove(L, -2);
-      return;
-    }
-    lua_pop(L, 1);
-  }
-  Box box;
-  box.cls = cls;
-  box.ptr = ptr;
-  box.strong = std::move(owner);
-  NewBox(L, slot, identity, std::move(box));
+  if (PushKnownBox(L, s, identity, [](const Box& b) { return b.strong != nullptr; })) return;
+  NewBox(L, slot, identity, Box{.cls = cls, .ptr = ptr, .strong = std::move(owner), .weak = {}});
 }
 
 void PushEngineObject(lua_State* L, engine::Object* obj, const ClassInfo* staticCls) {
@@ -169,35 +166,16 @@ void PushEngineObject(lua_State* L, engine::Object* obj, const ClassInfo* static
     slot = SlotFor(s, cls, unused);
   }
   if (!slot) throw std::logic_error("class " + std::string(staticCls->name) + " is not registered with Lua");
-  if (Box* b = FindBox(L, s, obj)) {
-    // A box of an earlier object at the same address is not reused.
-    if (b->weak.lock().get() == obj) {
-      lua_remove(L, -2);
-      return;
-    }
-    lua_pop(L, 1);
-  }
-  Box box;
-  box.cls = cls;
-  box.ptr = obj;
-  box.weak = obj->weak_from_this();
-  NewBox(L, slot, obj, std::move(box));
+  // A box of an earlier object at the same address is not reused.
+  if (PushKnownBox(L, s, obj, [obj](const Box& b) { return b.weak.lock().get() == obj; })) return;
+  NewBox(L, slot, obj, Box{.cls = cls, .ptr = obj, .strong = {}, .weak = obj->weak_from_this()});
 }
 
 // ---------------------------------------------------------------------------------------------
 // Trampolines.
-namespace {
-int RunCallable(lua_State* L, Callable* c) {
-  auto body = [L, c] { return c->Call(L); };
-  return detail::RunGuarded(L, c->name, body);
-}
-}  // namespace
-
 int CallTrampoline(lua_State* L) {
   auto* c = static_cast<Callable*>(lua_touserdata(L, lua_upvalueindex(1)));
-  int n = RunCallable(L, c);
-  if (n < 0) return lua_error(L);
-  return n;
+  return Guarded(L, c->name, [L, c] { return c->Call(L); });
 }
 
 void PushCallable(lua_State* L, Callable* c) {
@@ -236,220 +214,6 @@ int OverloadSet::Call(lua_State* L) {
   std::string args;
   for (int i = 1; i <= lua_gettop(L); ++i) args += (i > 1 ? ", " : "") + TypeNameAt(L, i);
   throw ArgError("no overload of " + name + " takes (" + args + ")");
-}
-
-// ---------------------------------------------------------------------------------------------
-// Class tables and their metamethods.
-namespace {
-
-// Instance __index: upvalues (members, getters, slot, class table). One look in the members table
-// serves the class's own methods and properties; inherited ones go through the chains.
-int InstanceIndex(lua_State* L) {
-  lua_pushvalue(L, 2);
-  lua_rawget(L, lua_upvalueindex(1));
-  // Members are functions or light userdata (accessors); the accessor's result goes above it.
-  // One API call tells an accessor (a property read, the costly path) from a method.
-  if (auto* a = static_cast<Accessor*>(lua_touserdata(L, -1))) return Guarded(L, a->name, [L, a] { return a->Get(L); });
-  if (!lua_isnil(L, -1)) return 1;
-  lua_pop(L, 1);
-  lua_pushvalue(L, 2);
-  lua_gettable(L, lua_upvalueindex(2));
-  if (lua_islightuserdata(L, -1)) {
-    auto* a = static_cast<Accessor*>(lua_touserdata(L, -1));
-    lua_pop(L, 1);
-    return Guarded(L, a->name, [L, a] { return a->Get(L); });
-  }
-  lua_pop(L, 1);
-  // Inherited methods and class fields, through the class table's own lookup.
-  lua_pushvalue(L, 2);
-  lua_gettable(L, lua_upvalueindex(4));
-  return 1;
-}
-
-// Instance __newindex: upvalues (setters, slot).
-int InstanceNewIndex(lua_State* L) {
-  lua_pushvalue(L, 2);
-  lua_gettable(L, lua_upvalueindex(1));
-  if (lua_islightuserdata(L, -1)) {
-    auto* a = static_cast<Accessor*>(lua_touserdata(L, -1));
-    lua_pop(L, 1);
-    return Guarded(L, a->name, [L, a] { return a->Set(L); });
-  }
-  lua_pop(L, 1);
-  auto* slot = static_cast<ClassSlot*>(lua_touserdata(L, lua_upvalueindex(2)));
-  const char* key = lua_tostring(L, 2);
-  return luaL_error(L, "field or property %s of %s cannot be set", key ? key : "?", slot->info->name.c_str());
-}
-
-// Class table __index (behind its registered members): upvalue (slot). Static properties, then
-// the base class table.
-int StaticIndex(lua_State* L) {
-  auto* slot = static_cast<ClassSlot*>(lua_touserdata(L, lua_upvalueindex(1)));
-  lua_rawgeti(L, LUA_REGISTRYINDEX, slot->staticGetters);
-  lua_pushvalue(L, 2);
-  lua_rawget(L, -2);
-  if (lua_islightuserdata(L, -1)) {
-    auto* a = static_cast<Accessor*>(lua_touserdata(L, -1));
-    lua_pop(L, 2);
-    return Guarded(L, a->name, [L, a] { return a->Get(L); });
-  }
-  lua_pop(L, 2);
-  if (slot->baseClassTable == LUA_NOREF) {
-    lua_pushnil(L);
-    return 1;
-  }
-  lua_rawgeti(L, LUA_REGISTRYINDEX, slot->baseClassTable);
-  lua_pushvalue(L, 2);
-  lua_gettable(L, -2);
-  lua_remove(L, -2);
-  return 1;
-}
-
-// Whether the registry table ref holds key (at 2).
-bool HasKey(lua_State* L, int ref) {
-  lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
-  lua_pushvalue(L, 2);
-  lua_rawget(L, -2);
-  bool has = !lua_isnil(L, -1);
-  lua_pop(L, 2);
-  return has;
-}
-
-// Class table __newindex: upvalue (slot). Static setters run; registered members (methods,
-// constants, read-only statics, here or in a base) cannot be set, as on instances; other keys are
-// the script's own and are stored in the table.
-int StaticNewIndex(lua_State* L) {
-  auto* slot = static_cast<ClassSlot*>(lua_touserdata(L, lua_upvalueindex(1)));
-  for (const ClassSlot* s = slot; s;) {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, s->staticSetters);
-    lua_pushvalue(L, 2);
-    lua_rawget(L, -2);
-    if (lua_islightuserdata(L, -1)) {
-      auto* a = static_cast<Accessor*>(lua_touserdata(L, -1));
-      lua_pop(L, 2);
-      return Guarded(L, a->name, [L, a] { return a->Set(L); });
-    }
-    lua_pop(L, 2);
-    if (HasKey(L, s->contents) || HasKey(L, s->staticGetters)) {
-      const char* key = lua_tostring(L, 2);
-      return luaL_error(L, "field or property %s of %s cannot be set", key ? key : "?", slot->info->name.c_str());
-    }
-    const ClassInfo* base = s->info->base;
-    s = base ? LuaState::From(L)->FindSlot(base) : nullptr;
-  }
-  lua_rawset(L, 1);
-  return 0;
-}
-
-// __gc: upvalue (state). Hands the owner to the state, which releases it at the next tick.
-int BoxGc(lua_State* L) {
-  Box* b = ToBox(L, 1);
-  if (!b) return 0;
-  auto* s = static_cast<LuaState*>(lua_touserdata(L, lua_upvalueindex(1)));
-  std::shared_ptr<void> owner = std::move(b->strong);
-  b->weak.reset();
-  b->magic = 0;
-  if (owner) {
-    try {
-      s->DeferRelease(std::move(owner));
-    } catch (...) {
-      // No memory for the list: release it here instead.
-    }
-  }
-  return 0;
-}
-
-int BoxToString(lua_State* L) {
-  auto* slot = static_cast<ClassSlot*>(lua_touserdata(L, lua_upvalueindex(1)));
-  Box* b = ToBox(L, 1);
-  if (!b || BoxIsNull(b)) {
-    lua_pushfstring(L, "%s: null", slot->info->name.c_str());
-  } else if (b->cls->engineObject) {
-    auto obj = b->weak.lock();
-    lua_pushfstring(L, "%s (%s)", obj->GetName().c_str(), b->cls->name.c_str());
-  } else {
-    lua_pushfstring(L, "%s: %p", b->cls->name.c_str(), b->ptr);
-  }
-  return 1;
-}
-
-int NewRef(lua_State* L) { return luaL_ref(L, LUA_REGISTRYINDEX); }
-
-}  // namespace
-
-ClassSlot& LuaState::Slot(const ClassInfo* cls) {
-  if (ClassSlot* s = FindSlot(cls)) return *s;
-  ClassSlot& slot = slots_[cls];
-  slot.info = cls;
-  lua_State* L = L_;
-  lua_newtable(L);
-  slot.members = NewRef(L);
-  lua_newtable(L);
-  slot.getters = NewRef(L);
-  lua_newtable(L);
-  slot.setters = NewRef(L);
-  lua_newtable(L);
-  slot.staticGetters = NewRef(L);
-  lua_newtable(L);
-  slot.staticSetters = NewRef(L);
-
-  // The registered members, looked up behind the class table (a table __index, so a method
-  // lookup runs no C function); statics and the base class behind them.
-  lua_newtable(L);
-  lua_newtable(L);
-  lua_pushlightuserdata(L, &slot);
-  lua_pushcclosure(L, StaticIndex, 1);
-  lua_setfield(L, -2, "__index");
-  lua_setmetatable(L, -2);
-  slot.contents = NewRef(L);
-
-  // The class table and its metatable: writes to it go through StaticNewIndex.
-  lua_newtable(L);
-  lua_newtable(L);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, slot.contents);
-  lua_setfield(L, -2, "__index");
-  lua_pushlightuserdata(L, &slot);
-  lua_pushcclosure(L, StaticNewIndex, 1);
-  lua_setfield(L, -2, "__newindex");
-  lua_setmetatable(L, -2);
-  slot.classTable = NewRef(L);
-
-  // The instances' metatable.
-  lua_newtable(L);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, slot.members);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, slot.getters);
-  lua_pushlightuserdata(L, &slot);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, slot.classTable);
-  lua_pushcclosure(L, InstanceIndex, 4);
-  slot.indexFunction = NewRef(L);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, slot.classTable);
-  lua_setfield(L, -2, "__index");
-  lua_rawgeti(L, LUA_REGISTRYINDEX, slot.setters);
-  lua_pushlightuserdata(L, &slot);
-  lua_pushcclosure(L, InstanceNewIndex, 2);
-  lua_setfield(L, -2, "__newindex");
-  lua_pushlightuserdata(L, this);
-  lua_pushcclosure(L, BoxGc, 1);
-  lua_setfield(L, -2, "__gc");
-  lua_pushlightuserdata(L, &slot);
-  lua_pushcclosure(L, BoxToString, 1);
-  lua_setfield(L, -2, "__tostring");
-  lua_pushlightuserdata(L, const_cast<ClassInfo*>(cls));
-  lua_setfield(L, -2, "__class");
-  slot.metatable = NewRef(L);
-  return slot;
-}
-
-void LuaState::RefreshIndexModes() {
-  for (auto& [info, slot] : slots_) {
-    bool getters = false;
-    for (const ClassInfo* c = info; c && !getters; c = c->base)
-      if (ClassSlot* s = FindSlot(c)) getters = s->ownGetters > 0;
-    lua_rawgeti(L_, LUA_REGISTRYINDEX, slot.metatable);
-    lua_rawgeti(L_, LUA_REGISTRYINDEX, getters ? slot.indexFunction : slot.classTable);
-    lua_setfield(L_, -2, "__index");
-    lua_pop(L_, 1);
-  }
 }
 
 namespace detail {
@@ -492,7 +256,6 @@ void PlaceClass(LuaState& s, ClassSlot& slot, const std::string& name, const std
   lua_pushstring(L, name.c_str());
   lua_setfield(L, -2, "__name");
   lua_pop(L, 1);
-  slot.placed = true;
 }
 
 void SetBase(LuaState& s, ClassSlot& slot, ClassSlot& base) {

@@ -469,7 +469,7 @@ class ClassBuilder {
     detail::AddAccessor(s_, slot_.getters, name, raw);
     detail::AddAccessor(s_, slot_.members, name, raw);
     detail::CountGetter(s_, slot_);
-    if (writable) AddSetter(slot_.setters, name, raw);
+    if (writable) detail::AddAccessor(s_, slot_.setters, name, raw);
     return *this;
   }
 
@@ -480,7 +480,7 @@ class ClassBuilder {
     bool writable = a->canSet;
     Accessor* raw = s_.Own(std::move(a));
     detail::AddAccessor(s_, slot_.staticGetters, name, raw);
-    if (writable) AddSetter(slot_.staticSetters, name, raw);
+    if (writable) detail::AddAccessor(s_, slot_.staticSetters, name, raw);
     return *this;
   }
 
@@ -509,13 +509,6 @@ class ClassBuilder {
     lua_rawset(L, -3);
     lua_pop(L, 2);
     return *this;
-  }
-  void AddSetter(int tableRef, const std::string& name, Accessor* a) {
-    lua_State* L = s_.L();
-    lua_rawgeti(L, LUA_REGISTRYINDEX, tableRef);
-    lua_pushlightuserdata(L, a);
-    lua_setfield(L, -2, name.c_str());
-    lua_pop(L, 1);
   }
 
   LuaState& s_;

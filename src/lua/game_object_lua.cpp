@@ -11,6 +11,7 @@ using engine::GameObject;
 using engine::Object;
 using engine::Transform;
 
+// A list of bindings, one entry a member: its length is the surface the scripts use.
 void RegisterGameObjectClasses(LuaState& s) {
   ClassBuilder<Object>(s, "Object")
       .Property("name", &Object::GetName, &Object::SetName)

@@ -1,7 +1,8 @@
 // Lua face of the graphics: Texture2D, Sprite, Material, Shader and Font as globals; in the module
 // table UI the image, raw image and text graphics, the shadow and outline effects, the input field
-// and the dropdown. Assets made from Lua are kept by the runtime asset list. Every graphic gives its drawn mesh as GetVertices(): a list of vertices with
-// position (Vector3), color (r, g, b, a, 0-255), uv0 and uv1 (Vector2).
+// and the dropdown. Assets made from Lua are kept by the runtime asset list. Every graphic gives
+// its drawn mesh as GetVertices(): a list of vertices with position (Vector3), color (r, g, b, a,
+// 0-255), uv0 and uv1 (Vector2).
 #include <memory>
 
 #include "engine/font.h"
@@ -19,12 +20,27 @@
 #include "lua/color.h"
 #include "lua/engine_bindings.h"
 #include "lua/lua_ref.h"
+#include "lua/ui_event_lua.h"
 
 namespace lua {
 
 namespace {
 
 constexpr const char* kUi = "UI";
+
+using engine::Texture;
+using engine::Sprite;
+using engine::Shader;
+using engine::Material;
+using engine::Font;
+using engine::Graphic;
+using engine::Image;
+using engine::RawImage;
+using engine::Text;
+using engine::Shadow;
+using engine::InputField;
+using engine::Dropdown;
+using Option = Dropdown::OptionData;
 
 // One drawn vertex as Lua reads it.
 struct VertexView {
@@ -41,11 +57,6 @@ std::vector<std::shared_ptr<VertexView>> Vertices(const engine::Graphic& g) {
   return out;
 }
 
-template <class C, class Ev>
-auto EventOf(Ev C::*member) {
-  return [member](C& c) { return std::shared_ptr<Ev>(std::static_pointer_cast<C>(c.shared_from_this()), &(c.*member)); };
-}
-
 // An enumeration member as an integer property.
 template <class C, class E>
 auto EnumProp(E C::*member) {
@@ -53,28 +64,9 @@ auto EnumProp(E C::*member) {
                         [member](C& c, int v) { c.*member = static_cast<E>(v); });
 }
 
-template <class... Args>
-void RegisterEvent(LuaState& s, const std::string& name) {
-  using Ev = engine::UIEvent<Args...>;
-  ClassBuilder<Ev>(s, name, kUi)
-      .Method("AddListener",
-              [](Ev& ev, const LuaFunction& f) {
-                if (!f.IsValid()) throw ArgError("AddListener: a function expected");
-                ev.AddListener([f](Args... a) { f.Call(a...); }, f.Id());
-              })
-      .Method("RemoveListener", [](Ev& ev, const LuaFunction& f) { ev.RemoveListenerByIdentity(f.Id()); })
-      .Method("RemoveAllListeners", &Ev::RemoveAllListeners)
-      .Method("GetListenerCount", [](const Ev& ev) { return static_cast<int>(ev.ListenerCount()); })
-      .Method("Invoke", [](const Ev& ev, Args... a) { ev.Invoke(a...); });
-}
-
-}  // namespace
-
-void RegisterGraphicsClasses(LuaState& s) {
-  RegisterEvent<std::string>(s, "InputFieldEvent");
-  RegisterEvent<int>(s, "DropdownEvent");
-
-  using engine::Texture;
+// The assets scripts make and read, as globals. A list of bindings, one entry a member: its length
+// is the classes' surface.
+void RegisterAssetClasses(LuaState& s) {
   ClassBuilder<Texture>(s, "Texture2D")
       .Constructor([](int w, int h) {
         auto t = std::make_shared<Texture>();
@@ -92,7 +84,6 @@ void RegisterGraphicsClasses(LuaState& s) {
       .Method("GetPixel", [](const Texture& t, int x, int y) { return engine::ToColor(t.GetPixel(x, y)); })
       .Method("GetPixelBilinear", &Texture::GetPixelBilinear);
 
-  using engine::Sprite;
   auto create = [](std::shared_ptr<Texture> t, const engine::Rect& r, glm::vec2 pivot, float ppu, glm::vec4 border) {
     return engine::RuntimeAssets::Keep(Sprite::Create(std::move(t), r, pivot, ppu, border));
   };
@@ -115,14 +106,12 @@ void RegisterGraphicsClasses(LuaState& s) {
       .Property("innerUV", &Sprite::innerUV)
       .Property("associatedAlphaTexture", &Sprite::associatedAlphaTexture);
 
-  using engine::Shader;
   ClassBuilder<Shader>(s, "Shader")
       .StaticFunction("Find", &Shader::Find)
       .Property("name", [](const Shader& x) { return x.name(); })
       .StaticProperty("globalMaximumLOD", [] { return Shader::globalMaximumLOD; },
                       [](int v) { Shader::globalMaximumLOD = v; });
 
-  using engine::Material;
   ClassBuilder<Material>(s, "Material")
       .Constructor([](std::shared_ptr<Shader> sh) {
         if (!sh) throw ArgError("Material: a shader expected");
@@ -160,13 +149,16 @@ void RegisterGraphicsClasses(LuaState& s) {
               })
       .Method("HasProperty", &Material::HasProperty);
 
-  using engine::Font;
   ClassBuilder<Font>(s, "Font")
       .Constructor([](const std::string& name) { return engine::RuntimeAssets::Keep(std::make_shared<Font>(name)); })
       .Property("name", &Font::GetName)
       .Property("fontSize", &Font::fontSize)
       .StaticProperty("builtIn", &Font::builtIn);
+}
 
+// The drawn graphics in UI, and the canvas update. A list of bindings, one entry a member: its
+// length is the classes' surface.
+void RegisterGraphicClasses(LuaState& s) {
   ClassBuilder<VertexView>(s, "UIVertex", kUi)
       .Property("position", &VertexView::position)
       .Property("color", [](const VertexView& v) { return std::vector<int>{v.r, v.g, v.b, v.a}; })
@@ -177,7 +169,6 @@ void RegisterGraphicsClasses(LuaState& s) {
       .Property("uv0", &VertexView::uv0)
       .Property("uv1", &VertexView::uv1);
 
-  using engine::Graphic;
   ClassBuilder<Graphic>(s, "Graphic", kUi)
       .Property("material", &Graphic::material)
       .Property("materialForRendering", &Graphic::materialForRendering)
@@ -193,7 +184,6 @@ void RegisterGraphicsClasses(LuaState& s) {
       .Property("drawnMaterial", [](const Graphic& g) { return g.drawnMaterial(); });
   ClassBuilder<engine::Canvas>(s, "Canvas").StaticFunction("ForceUpdateCanvases", &engine::Canvas::ForceUpdateCanvases);
 
-  using engine::Image;
   auto type = EnumProp(&Image::type);
   auto method = EnumProp(&Image::fillMethod);
   ClassBuilder<Image>(s, "Image", kUi)
@@ -216,7 +206,6 @@ void RegisterGraphicsClasses(LuaState& s) {
       .Property("preferredHeight", &Image::preferredHeight)
       .Method("SetNativeSize", [](Image& i) { i.SetNativeSize(); });
 
-  using engine::RawImage;
   ClassBuilder<RawImage>(s, "RawImage", kUi)
       .Inherits<Graphic>()
       .Property("texture", &RawImage::texture)
@@ -224,7 +213,6 @@ void RegisterGraphicsClasses(LuaState& s) {
                 [](RawImage& r, const engine::Rect& v) { r.uvRect = v; })
       .Method("SetNativeSize", &RawImage::SetNativeSize);
 
-  using engine::Text;
   auto style = EnumProp(&Text::fontStyle);
   auto align = EnumProp(&Text::alignment);
   auto hwrap = EnumProp(&Text::horizontalOverflow);
@@ -244,7 +232,6 @@ void RegisterGraphicsClasses(LuaState& s) {
       .Property("preferredWidth", [](const Text& t) { return t.preferredWidth(); })
       .Property("preferredHeight", [](const Text& t) { return t.preferredHeight(); });
 
-  using engine::Shadow;
   ClassBuilder<engine::BaseMeshEffect>(s, "BaseMeshEffect", kUi).Inherits<engine::UIBehaviour>();
   ClassBuilder<Shadow>(s, "Shadow", kUi)
       .Inherits<engine::BaseMeshEffect>()
@@ -252,8 +239,12 @@ void RegisterGraphicsClasses(LuaState& s) {
       .Property("effectDistance", &Shadow::effectDistance)
       .Property("useGraphicAlpha", &Shadow::useGraphicAlpha);
   ClassBuilder<engine::Outline>(s, "Outline", kUi).Inherits<Shadow>();
+}
 
-  using engine::InputField;
+// The input field and the dropdown in UI, with their events.
+void RegisterInputClasses(LuaState& s) {
+  RegisterEvent<std::string>(s, "InputFieldEvent");
+  RegisterEvent<int>(s, "DropdownEvent");
   auto validation = EnumProp(&InputField::characterValidation);
   ClassBuilder<InputField>(s, "InputField", kUi)
       .Inherits<engine::Selectable>()
@@ -268,8 +259,6 @@ void RegisterGraphicsClasses(LuaState& s) {
       .Method("ActivateInputField", &InputField::ActivateInputField)
       .Method("DeactivateInputField", &InputField::DeactivateInputField);
 
-  using engine::Dropdown;
-  using Option = Dropdown::OptionData;
   ClassBuilder<Option>(s, "OptionData", "UI.Dropdown")
       .Constructor([](const std::string& t) { return std::make_shared<Option>(Option{t, nullptr}); })
       .Constructor([](const std::string& t, std::shared_ptr<Sprite> i) { return std::make_shared<Option>(Option{t, std::move(i)}); })
@@ -299,5 +288,14 @@ void RegisterGraphicsClasses(LuaState& s) {
       .Method("RefreshShownValue", &Dropdown::RefreshShownValue)
       .Method("SetValueWithoutNotify", &Dropdown::SetValueWithoutNotify);
 }
+
+}  // namespace
+
+void RegisterGraphicsClasses(LuaState& s) {
+  RegisterAssetClasses(s);
+  RegisterGraphicClasses(s);
+  RegisterInputClasses(s);
+}
+
 
 }  // namespace lua

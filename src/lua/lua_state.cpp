@@ -213,23 +213,22 @@ void LuaState::DoString(std::string_view code, const std::string& chunkName) {
   lua_settop(L_, handler - 1);
 }
 
-void LuaState::DoFile(const std::string& name) {
-  if (!L_) throw LuaException("the Lua state is closed");
-  int handler = PushErrorHandler();
-  lua_getglobal(L_, "dofile");
-  lua_pushstring(L_, name.c_str());
-  PCall(handler, 1, 0);
-  lua_settop(L_, handler - 1);
+namespace {
+// Calls Lua's global fn (dofile, require) on name under the traceback handler; no results kept.
+void CallOnName(LuaState& s, const char* fn, const std::string& name) {
+  lua_State* L = s.L();
+  if (!L) throw LuaException("the Lua state is closed");
+  int handler = s.PushErrorHandler();
+  lua_getglobal(L, fn);
+  lua_pushstring(L, name.c_str());
+  s.PCall(handler, 1, 0);
+  lua_settop(L, handler - 1);
 }
+}  // namespace
 
-void LuaState::Require(const std::string& name) {
-  if (!L_) throw LuaException("the Lua state is closed");
-  int handler = PushErrorHandler();
-  lua_getglobal(L_, "require");
-  lua_pushstring(L_, name.c_str());
-  PCall(handler, 1, 0);
-  lua_settop(L_, handler - 1);
-}
+void LuaState::DoFile(const std::string& name) { CallOnName(*this, "dofile", name); }
+
+void LuaState::Require(const std::string& name) { CallOnName(*this, "require", name); }
 
 void LuaState::StartLuaSide() { Require("binding.start"); }
 
@@ -371,6 +370,219 @@ void LuaState::PushModule(std::string_view ns) {
 ClassSlot* LuaState::FindSlot(const ClassInfo* cls) {
   auto it = slots_.find(cls);
   return it == slots_.end() ? nullptr : &it->second;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Class tables and their metamethods.
+namespace {
+
+// The accessor on top of the stack (a light userdata), or nullptr; drops `drop` values either way.
+Accessor* TakeAccessor(lua_State* L, int drop) {
+  Accessor* a = lua_islightuserdata(L, -1) ? static_cast<Accessor*>(lua_touserdata(L, -1)) : nullptr;
+  lua_pop(L, drop);
+  return a;
+}
+
+// Every property read and write runs through here, so a failure names the property.
+int RunAccessor(lua_State* L, Accessor* a, bool set) {
+  return Guarded(L, a->name, [L, a, set] { return set ? a->Set(L) : a->Get(L); });
+}
+
+int CannotSet(lua_State* L, const ClassSlot* slot) {
+  const char* key = lua_tostring(L, 2);
+  return luaL_error(L, "field or property %s of %s cannot be set", key ? key : "?", slot->info->name.c_str());
+}
+
+// Instance __index: upvalues (members, getters, class table). One look in the members table
+// serves the class's own methods and properties; inherited ones go through the chains.
+int InstanceIndex(lua_State* L) {
+  lua_pushvalue(L, 2);
+  lua_rawget(L, lua_upvalueindex(1));
+  // Members are functions or light userdata (accessors); the accessor's result goes above it.
+  // One API call tells an accessor (a property read, the costly path) from a method.
+  if (auto* a = static_cast<Accessor*>(lua_touserdata(L, -1))) return RunAccessor(L, a, false);
+  if (!lua_isnil(L, -1)) return 1;
+  lua_pop(L, 1);
+  lua_pushvalue(L, 2);
+  lua_gettable(L, lua_upvalueindex(2));
+  if (Accessor* a = TakeAccessor(L, 1)) return RunAccessor(L, a, false);
+  // Inherited methods and class fields, through the class table's own lookup.
+  lua_pushvalue(L, 2);
+  lua_gettable(L, lua_upvalueindex(3));
+  return 1;
+}
+
+// Instance __newindex: upvalues (setters, slot).
+int InstanceNewIndex(lua_State* L) {
+  lua_pushvalue(L, 2);
+  lua_gettable(L, lua_upvalueindex(1));
+  if (Accessor* a = TakeAccessor(L, 1)) return RunAccessor(L, a, true);
+  return CannotSet(L, static_cast<ClassSlot*>(lua_touserdata(L, lua_upvalueindex(2))));
+}
+
+// Pushes what the registry table ref holds under the key at 2.
+void PushEntry(lua_State* L, int ref) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+  lua_pushvalue(L, 2);
+  lua_rawget(L, -2);
+}
+
+// Class table __index (behind its registered members): upvalue (slot). Static properties, then
+// the base class table.
+int StaticIndex(lua_State* L) {
+  auto* slot = static_cast<ClassSlot*>(lua_touserdata(L, lua_upvalueindex(1)));
+  PushEntry(L, slot->staticGetters);
+  if (Accessor* a = TakeAccessor(L, 2)) return RunAccessor(L, a, false);
+  if (slot->baseClassTable == LUA_NOREF) {
+    lua_pushnil(L);
+    return 1;
+  }
+  lua_rawgeti(L, LUA_REGISTRYINDEX, slot->baseClassTable);
+  lua_pushvalue(L, 2);
+  lua_gettable(L, -2);
+  lua_remove(L, -2);
+  return 1;
+}
+
+// Whether the registry table ref holds key (at 2).
+bool HasKey(lua_State* L, int ref) {
+  PushEntry(L, ref);
+  bool has = !lua_isnil(L, -1);
+  lua_pop(L, 2);
+  return has;
+}
+
+// Class table __newindex: upvalue (slot). Static setters run; registered members (methods,
+// constants, read-only statics, here or in a base) cannot be set, as on instances; other keys are
+// the script's own and are stored in the table.
+int StaticNewIndex(lua_State* L) {
+  auto* slot = static_cast<ClassSlot*>(lua_touserdata(L, lua_upvalueindex(1)));
+  for (const ClassSlot* s = slot; s;) {
+    PushEntry(L, s->staticSetters);
+    if (Accessor* a = TakeAccessor(L, 2)) return RunAccessor(L, a, true);
+    if (HasKey(L, s->contents) || HasKey(L, s->staticGetters)) return CannotSet(L, slot);
+    const ClassInfo* base = s->info->base;
+    s = base ? LuaState::From(L)->FindSlot(base) : nullptr;
+  }
+  lua_rawset(L, 1);
+  return 0;
+}
+
+// __gc: upvalue (state). Hands the owner to the state, which releases it at the next tick.
+int BoxGc(lua_State* L) {
+  Box* b = ToBox(L, 1);
+  if (!b) return 0;
+  auto* s = static_cast<LuaState*>(lua_touserdata(L, lua_upvalueindex(1)));
+  std::shared_ptr<void> owner = std::move(b->strong);
+  b->weak.reset();
+  b->magic = 0;
+  if (owner) {
+    try {
+      s->DeferRelease(std::move(owner));
+    } catch (...) {
+      // No memory for the list: release it here instead.
+    }
+  }
+  return 0;
+}
+
+int BoxToString(lua_State* L) {
+  auto* slot = static_cast<ClassSlot*>(lua_touserdata(L, lua_upvalueindex(1)));
+  Box* b = ToBox(L, 1);
+  if (!b || BoxIsNull(b)) {
+    lua_pushfstring(L, "%s: null", slot->info->name.c_str());
+  } else if (b->cls->engineObject) {
+    auto obj = b->weak.lock();
+    lua_pushfstring(L, "%s (%s)", obj->GetName().c_str(), b->cls->name.c_str());
+  } else {
+    lua_pushfstring(L, "%s: %p", b->cls->name.c_str(), b->ptr);
+  }
+  return 1;
+}
+
+int NewTableRef(lua_State* L) {
+  lua_newtable(L);
+  return luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+// Sets field `key` of the table on top to a C closure over the light userdata p.
+void SetClosure(lua_State* L, const char* key, lua_CFunction f, void* p) {
+  lua_pushlightuserdata(L, p);
+  lua_pushcclosure(L, f, 1);
+  lua_setfield(L, -2, key);
+}
+
+// The registered members, looked up behind the class table (a table __index, so a method lookup
+// runs no C function); statics and the base class behind them.
+int NewContentsTable(lua_State* L, ClassSlot& slot) {
+  lua_newtable(L);
+  lua_newtable(L);
+  SetClosure(L, "__index", StaticIndex, &slot);
+  lua_setmetatable(L, -2);
+  return luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+// The class table and its metatable: writes to it go through StaticNewIndex.
+int NewClassTable(lua_State* L, ClassSlot& slot) {
+  lua_newtable(L);
+  lua_newtable(L);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, slot.contents);
+  lua_setfield(L, -2, "__index");
+  SetClosure(L, "__newindex", StaticNewIndex, &slot);
+  lua_setmetatable(L, -2);
+  return luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+// The instances' __index function, kept aside until the class chain has properties.
+int NewIndexFunction(lua_State* L, const ClassSlot& slot) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, slot.members);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, slot.getters);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, slot.classTable);
+  lua_pushcclosure(L, InstanceIndex, 3);
+  return luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+// The instances' metatable; __index starts as the class table (see RefreshIndexModes).
+int NewInstanceMetatable(lua_State* L, ClassSlot& slot, LuaState* owner) {
+  lua_newtable(L);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, slot.classTable);
+  lua_setfield(L, -2, "__index");
+  lua_rawgeti(L, LUA_REGISTRYINDEX, slot.setters);
+  lua_pushlightuserdata(L, &slot);
+  lua_pushcclosure(L, InstanceNewIndex, 2);
+  lua_setfield(L, -2, "__newindex");
+  SetClosure(L, "__gc", BoxGc, owner);
+  SetClosure(L, "__tostring", BoxToString, &slot);
+  lua_pushlightuserdata(L, const_cast<ClassInfo*>(slot.info));
+  lua_setfield(L, -2, "__class");
+  return luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+}  // namespace
+
+ClassSlot& LuaState::Slot(const ClassInfo* cls) {
+  if (ClassSlot* s = FindSlot(cls)) return *s;
+  ClassSlot& slot = slots_[cls];
+  slot.info = cls;
+  for (int* ref : {&slot.members, &slot.getters, &slot.setters, &slot.staticGetters, &slot.staticSetters})
+    *ref = NewTableRef(L_);
+  slot.contents = NewContentsTable(L_, slot);
+  slot.classTable = NewClassTable(L_, slot);
+  slot.indexFunction = NewIndexFunction(L_, slot);
+  slot.metatable = NewInstanceMetatable(L_, slot, this);
+  return slot;
+}
+
+void LuaState::RefreshIndexModes() {
+  for (auto& [info, slot] : slots_) {
+    bool getters = false;
+    for (const ClassInfo* c = info; c && !getters; c = c->base)
+      if (ClassSlot* s = FindSlot(c)) getters = s->ownGetters > 0;
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, slot.metatable);
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, getters ? slot.indexFunction : slot.classTable);
+    lua_setfield(L_, -2, "__index");
+    lua_pop(L_, 1);
+  }
 }
 
 Callable* LuaState::Own(std::unique_ptr<Callable> c) {

@@ -36,7 +36,6 @@ struct ClassSlot {
   int baseClassTable = LUA_NOREF; // where the class table looks for what it does not hold
   int indexFunction = LUA_NOREF;  // the instances' __index function (used once there are getters)
   int ownGetters = 0;
-  bool placed = false;            // put into its module table
   std::unordered_map<std::string, Callable*> functions;  // by key, so a second entry makes an overload set
 };
 

@@ -14,6 +14,7 @@ namespace lua {
 using engine::Camera;
 using engine::RectTransform;
 
+// A list of bindings, one entry a member: its length is the surface the scripts use.
 void RegisterRectTransformClasses(LuaState& s) {
   auto corners = [](const std::array<glm::vec3, 4>& c) { return std::vector<glm::vec3>(c.begin(), c.end()); };
   ClassBuilder<RectTransform>(s, "RectTransform")

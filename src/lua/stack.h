@@ -263,22 +263,8 @@ struct Stack<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static bool Is(lua_State* L, int idx) { return lua_type(L, idx) == LUA_TNUMBER; }
 };
 
-// Strings are bytes both ways (embedded zeros kept).
-template <>
-struct Stack<std::string> {
-  static constexpr bool kDefined = true;
-  static void Push(lua_State* L, const std::string& v) { lua_pushlstring(L, v.data(), v.size()); }
-  static std::string Get(lua_State* L, int idx) {
-    size_t n;
-    int t = lua_type(L, idx);
-    if (t != LUA_TSTRING && t != LUA_TNUMBER) ThrowArgError(L, idx, "string");
-    const char* s = lua_tolstring(L, idx, &n);
-    return std::string(s, n);
-  }
-  static bool Is(lua_State* L, int idx) { return lua_type(L, idx) == LUA_TSTRING; }
-};
-
-// Valid for the length of the call that received it.
+// Strings are bytes both ways (embedded zeros kept). A view is valid for the length of the call
+// that received it.
 template <>
 struct Stack<std::string_view> {
   static constexpr bool kDefined = true;
@@ -291,6 +277,14 @@ struct Stack<std::string_view> {
     return std::string_view(s, n);
   }
   static bool Is(lua_State* L, int idx) { return lua_type(L, idx) == LUA_TSTRING; }
+};
+
+template <>
+struct Stack<std::string> {
+  static constexpr bool kDefined = true;
+  static void Push(lua_State* L, const std::string& v) { Stack<std::string_view>::Push(L, v); }
+  static std::string Get(lua_State* L, int idx) { return std::string(Stack<std::string_view>::Get(L, idx)); }
+  static bool Is(lua_State* L, int idx) { return Stack<std::string_view>::Is(L, idx); }
 };
 
 template <>

@@ -165,6 +165,25 @@ int Pack(lua_State* L) {
   return 1;
 }
 
+// The integer or float option opt read from its bytes.
+void PushNumber(lua_State* L, std::string_view bytes, char opt, bool little) {
+  const size_t size = bytes.size();
+  uint64_t v = 0;
+  for (size_t i = 0; i < size; ++i) v = (v << 8) | static_cast<uint8_t>(bytes[little ? size - 1 - i : i]);
+  if (opt == 'f') {
+    auto b32 = static_cast<uint32_t>(v);
+    float f;
+    std::memcpy(&f, &b32, 4);
+    lua_pushnumber(L, f);
+  } else if (opt == 'd') {
+    double d;
+    std::memcpy(&d, &v, 8);
+    lua_pushnumber(L, d);
+  } else {
+    PushInteger(L, v, size, IsSigned(opt));
+  }
+}
+
 int Unpack(lua_State* L) {
   std::string fmtText = Stack<std::string>::Get(L, 1);
   std::string_view data = Stack<std::string_view>::Get(L, 2);
@@ -183,23 +202,7 @@ int Unpack(lua_State* L) {
     pos += Padding(pos, size, opt, h);
     if (IsInteger(opt) || opt == 'f' || opt == 'd') {
       need(size);
-      uint64_t v = 0;
-      for (size_t i = 0; i < size; ++i) {
-        auto byte = static_cast<uint8_t>(data[pos + (h.little ? size - 1 - i : i)]);
-        v = (v << 8) | byte;
-      }
-      if (opt == 'f') {
-        auto b32 = static_cast<uint32_t>(v);
-        float f;
-        std::memcpy(&f, &b32, 4);
-        lua_pushnumber(L, f);
-      } else if (opt == 'd') {
-        double d;
-        std::memcpy(&d, &v, 8);
-        lua_pushnumber(L, d);
-      } else {
-        PushInteger(L, v, size, IsSigned(opt));
-      }
+      PushNumber(L, data.substr(pos, size), opt, h.little);
       ++n;
       pos += size;
     } else if (opt == 'x') {

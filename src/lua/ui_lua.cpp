@@ -13,6 +13,7 @@
 #include "engine/ui/toggle.h"
 #include "lua/class_builder.h"
 #include "lua/engine_bindings.h"
+#include "lua/ui_event_lua.h"
 
 namespace lua {
 
@@ -20,33 +21,22 @@ namespace {
 
 constexpr const char* kUi = "UI";
 
-template <class... Args>
-void RegisterEvent(LuaState& s, const std::string& name) {
-  using Ev = engine::UIEvent<Args...>;
-  ClassBuilder<Ev>(s, name, kUi)
-      .Method("AddListener",
-              [](Ev& ev, const LuaFunction& f) {
-                if (!f.IsValid()) throw ArgError("AddListener: a function expected");
-                ev.AddListener([f](Args... a) { f.Call(a...); }, f.Id());
-              })
-      .Method("RemoveListener", [](Ev& ev, const LuaFunction& f) { ev.RemoveListenerByIdentity(f.Id()); })
-      .Method("RemoveAllListeners", &Ev::RemoveAllListeners)
-      .Method("GetListenerCount", [](const Ev& ev) { return static_cast<int>(ev.ListenerCount()); })
-      .Method("Invoke", [](const Ev& ev, Args... a) { ev.Invoke(a...); });
-}
+using engine::GameObject;
+using engine::PointerEvent;
+using engine::RaycastResult;
+using engine::EventSystem;
+using engine::EventTrigger;
+using engine::Graphic;
+using engine::Selectable;
+using engine::Button;
+using engine::Slider;
+using engine::Toggle;
+using engine::ToggleGroup;
+using engine::ScrollRect;
 
-// An event member as a Lua value: it keeps its component's memory while Lua holds it.
-template <class C, class Ev>
-auto EventOf(Ev C::*member) {
-  return [member](C& c) { return std::shared_ptr<Ev>(std::static_pointer_cast<C>(c.shared_from_this()), &(c.*member)); };
-}
-
-}  // namespace
-
-void RegisterUiClasses(LuaState& s) {
-  using engine::GameObject;
-  using engine::PointerEvent;
-  using engine::RaycastResult;
+// The widgets' event types, the event system, its events and hits. A list of bindings, one entry a
+// member: its length is the classes' surface.
+void RegisterEventClasses(LuaState& s) {
 
   RegisterEvent<>(s, "ButtonClickedEvent");
   RegisterEvent<float>(s, "SliderEvent");
@@ -96,7 +86,6 @@ void RegisterUiClasses(LuaState& s) {
   ClassBuilder<engine::UIBehaviour>(s, "UIBehaviour", kUi)
       .Inherits<engine::Component>()
       .Method("IsActive", &engine::UIBehaviour::IsActive);
-  using engine::EventSystem;
   ClassBuilder<EventSystem>(s, "EventSystem", kUi)
       .Inherits<engine::UIBehaviour>()
       .StaticProperty("current", &EventSystem::current)
@@ -110,7 +99,6 @@ void RegisterUiClasses(LuaState& s) {
         return out;
       });
 
-  using engine::EventTrigger;
   ClassBuilder<EventTrigger>(s, "EventTrigger", kUi)
       .Inherits<engine::UIBehaviour>()
       .Method("OnPointerEnter", &EventTrigger::OnPointerEnter)
@@ -125,8 +113,11 @@ void RegisterUiClasses(LuaState& s) {
       .Method("OnUpdateSelected", &EventTrigger::OnUpdateSelected)
       .Method("OnBeginDrag", &EventTrigger::OnBeginDrag)
       .Method("OnEndDrag", &EventTrigger::OnEndDrag);
+}
 
-  using engine::Graphic;
+// The widgets and masks. A list of bindings, one entry a member: its length is the classes'
+// surface.
+void RegisterWidgetClasses(LuaState& s) {
   ClassBuilder<Graphic>(s, "Graphic", kUi)
       .Inherits<engine::UIBehaviour>()
       .Property("color", &Graphic::color)
@@ -137,7 +128,6 @@ void RegisterUiClasses(LuaState& s) {
       .Property("showMaskGraphic", &engine::Mask::showMaskGraphic);
   ClassBuilder<engine::RectMask2D>(s, "RectMask2D", kUi).Inherits<engine::UIBehaviour>();
 
-  using engine::Selectable;
   ClassBuilder<Selectable>(s, "Selectable", kUi)
       .Inherits<engine::UIBehaviour>()
       .Property("interactable", &Selectable::interactable)
@@ -147,13 +137,11 @@ void RegisterUiClasses(LuaState& s) {
                 [](Selectable& x, Graphic* g) { x.targetGraphic = engine::HandleOf(g); })
       .Property("currentSelectionState", [](const Selectable& x) { return static_cast<int>(x.currentSelectionState()); })
       .Method("IsInteractable", &Selectable::IsInteractable);
-  using engine::Button;
   ClassBuilder<Button>(s, "Button", kUi)
       .Inherits<Selectable>()
       .Property("onClick", EventOf(&Button::onClick))
       .Method("Press", &Button::Press)
       .Method("OnPointerClick", &Button::OnPointerClick);
-  using engine::Slider;
   ClassBuilder<Slider>(s, "Slider", kUi)
       .Inherits<Selectable>()
       .Property("value", &Slider::value, &Slider::SetValue)
@@ -163,8 +151,6 @@ void RegisterUiClasses(LuaState& s) {
       .Property("normalizedValue", &Slider::normalizedValue)
       .Property("onValueChanged", EventOf(&Slider::onValueChanged))
       .Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
-  using engine::Toggle;
-  using engine::ToggleGroup;
   ClassBuilder<Toggle>(s, "Toggle", kUi)
       .Inherits<Selectable>()
       .Property("isOn", &Toggle::isOn, &Toggle::SetIsOn)
@@ -185,7 +171,6 @@ void RegisterUiClasses(LuaState& s) {
         for (Toggle* t : g.ActiveToggles()) out.push_back(engine::HandleOf(t));
         return out;
       });
-  using engine::ScrollRect;
   ClassBuilder<ScrollRect>(s, "ScrollRect", kUi)
       .Inherits<engine::UIBehaviour>()
       .Property("content", [](const ScrollRect& r) { return r.content.get(); },
@@ -210,5 +195,13 @@ void RegisterUiClasses(LuaState& s) {
       .Method("OnDrag", &ScrollRect::OnDrag)
       .Method("OnEndDrag", &ScrollRect::OnEndDrag);
 }
+
+}  // namespace
+
+void RegisterUiClasses(LuaState& s) {
+  RegisterEventClasses(s);
+  RegisterWidgetClasses(s);
+}
+
 
 }  // namespace lua

@@ -26,6 +26,7 @@ void AddSlot(lua::ClassBuilder<M>& b, const char* name) {
       [](M& m, lua::LuaFunction f) { m.*slot = platform_lua::TextSlot(std::move(f)); });
 }
 
+// A list of bindings, one entry a member: its length is the surface the scripts use.
 void Register(lua::LuaState& s) {
   lua::ClassBuilder<device::TextEditor>(s, "TextEditor").Property("text", &device::TextEditor::text);
   lua::ClassBuilder<VorelSdkCallback>(s, "VorelSdkCallback");

@@ -115,6 +115,39 @@ void Measure(std::vector<EmojiText::HrefInfo>& spans, const std::vector<UIVertex
   }
 }
 
+// The emoji's square of side s standing on the first glyph quad of its placeholder (V[i..i+3]),
+// showing its atlas cell inset by a sixteenth of the cell on each side.
+std::array<UIVertex, 4> EmojiQuad(const std::vector<UIVertex>& V, int i, float s, const EmojiText::EmojiInfo& e) {
+  std::array<UIVertex, 4> q{V[i + 3], V[i + 2], V[i + 1], V[i]};
+  q[1].position = q[0].position + glm::vec3(s, 0, 0);
+  q[3].position = q[0].position + glm::vec3(0, s, 0);
+  q[2].position = q[1].position + glm::vec3(0, s, 0);
+  const float d = e.size / 16;
+  const glm::vec2 uv[4] = {{e.x + d, e.y + d}, {e.x + e.size - d, e.y + d}, {e.x + e.size - d, e.y + e.size - d},
+                           {e.x + d, e.y + e.size - d}};
+  for (int c = 0; c < 4; ++c) q[c].uv1 = uv[c];
+  return q;
+}
+
+// The shifts a placeholder of L glyphs leaves for the glyphs after it on its line (lineOffset) and
+// on the next line (pendingOffset); right is the emoji square's right edge.
+void WrapOffsets(const std::vector<UIVertex>& V, int i, int L, float shift, float right, float& lineOffset,
+                 float& pendingOffset) {
+  const int N = static_cast<int>(V.size());
+  auto x = [&](int k) { return V[k].position.x; };
+  auto y = [&](int k) { return V[k].position.y; };
+  const int j = i + 4 * L - 3;
+  int found = 0;
+  for (int n = L - 1; n >= 1; --n)
+    if (j < N && y(i + 4 * n) >= y(i + 3)) {
+      found = n;
+      break;
+    }
+  if (found) lineOffset = shift + x(i + 4 * found + 1) - right;
+  int w = !found ? i + 4 : (found < L - 1 ? i + 4 * (found + 1) : -1);
+  if (w >= 0 && i + 4 * L < N) pendingOffset = x(i + 4 * L) - x(w);
+}
+
 }  // namespace
 
 EmojiText::EmojiText() = default;
@@ -279,10 +312,7 @@ void EmojiText::EmojiWalk(const std::vector<UIVertex>& V, const std::map<int, Em
       } else {
         s = emojiSide;
       }
-      std::array<UIVertex, 4> q{V[i + 3], V[i + 2], V[i + 1], V[i]};
-      q[1].position = q[0].position + glm::vec3(s, 0, 0);
-      q[3].position = q[0].position + glm::vec3(0, s, 0);
-      q[2].position = q[1].position + glm::vec3(0, s, 0);
+      std::array<UIVertex, 4> q = EmojiQuad(V, i, s, e);
       float shift;
       if (y(i) < lineBottom) {
         lineBottom = y(i + 3);
@@ -292,24 +322,10 @@ void EmojiText::EmojiWalk(const std::vector<UIVertex>& V, const std::map<int, Em
         shift = lineOffset;
       }
       lineOffset = shift;
-      if (L > 1) {
-        int found = 0;
-        for (int n = L - 1; n >= 1; --n)
-          if (j < N && y(i + 4 * n) >= y(i + 3)) {
-            found = n;
-            break;
-          }
-        if (found) lineOffset = shift + x(i + 4 * found + 1) - q[2].position.x;
-        int w = !found ? i + 4 : (found < L - 1 ? i + 4 * (found + 1) : -1);
-        if (w >= 0 && i + 4 * L < N) pendingOffset = x(i + 4 * L) - x(w);
-      }
-      const float d = e.size / 16;
-      const glm::vec2 uv[4] = {{e.x + d, e.y + d}, {e.x + e.size - d, e.y + d}, {e.x + e.size - d, e.y + e.size - d},
-                               {e.x + d, e.y + e.size - d}};
-      for (int c = 0; c < 4; ++c) {
-        q[c].position.x -= shift;
-        q[c].position *= unitsPerPixel;
-        q[c].uv1 = uv[c];
+      if (L > 1) WrapOffsets(V, i, L, shift, q[2].position.x, lineOffset, pendingOffset);
+      for (auto& c : q) {
+        c.position.x -= shift;
+        c.position *= unitsPerPixel;
       }
       vh.AddUIVertexQuad(q);
       i += 4 * L;

@@ -80,6 +80,7 @@ void SetTabs(TabGroup& g, lua_State* L, const LuaRef& v) {
   g.m_Tabs = WithValue(L, v, [L](int idx) { return lua::Stack<std::vector<engine::Handle<Tab>>>::Get(L, idx); });
 }
 
+// A list of bindings, one entry a member: its length is the surface the scripts use.
 void Register(lua::LuaState& s) {
   Davor::UI::RegisterComponentTypes();
   using F = lua::LuaFunction;

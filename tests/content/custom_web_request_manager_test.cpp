@@ -72,21 +72,10 @@ TEST_F(CustomWebRequestManagerThreaded, AnswersAndFiles) {
 // Whatever status came first, a transfer that did not end with the whole body in the target fails
 // with -1 and leaves the target as it was.
 TEST_F(CustomWebRequestManagerThreaded, IncompleteTransfersAndFailedMovesAnswerMinusOne) {
-  http.Put("big.bin", qrva::test::PatternBytes(300000));
-  qrva::test::RawHttpAnswer statusOnly("HTTP/1.1 200 OK\r\n");
-  qrva::test::RawHttpAnswer cutHeaders("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n");
-  dir.Write("blocked.bin_temp/inside", "x");  // the temporary file cannot be opened
-  dir.Write("folder.bin/inside", "x");        // the move cannot replace a folder
-  struct Row {
-    std::string url;
-    std::string save;
-  } rows[] = {
-      {statusOnly.Url("/a.bin"), (dir / "status.bin").string()},
-      {cutHeaders.Url("/a.bin"), (dir / "cut.bin").string()},
-      {http.Url("/dropped/big.bin"), (dir / "dropped.bin").string()},
-      {http.Url("/files/big.bin"), (dir / "blocked.bin").string()},
-      {http.Url("/files/big.bin"), (dir / "folder.bin").string()},
-  };
+  qrva::test::IncompleteTransfers incomplete(http, dir, "_temp");
+  dir.Write("folder.bin/inside", "x");  // the move cannot replace a folder
+  auto rows = incomplete.rows;
+  rows.push_back({http.Url("/files/big.bin"), (dir / "folder.bin").string()});
   for (const auto& r : rows) {
     EXPECT_EQ(DownloadUrl(r.url, r.save, "", false, true), "-1") << r.save;
     EXPECT_FALSE(fs::is_regular_file(r.save)) << r.save;

@@ -149,4 +149,15 @@ std::string PatternBytes(std::size_t size, unsigned seed) {
   return s;
 }
 
+IncompleteTransfers::IncompleteTransfers(LoopbackHttp& http, const TempDir& dir, const std::string& tempSuffix) {
+  http.Put("big.bin", PatternBytes(300000));
+  dir.Write("blocked.bin" + tempSuffix + "/inside", "x");
+  rows = {
+      {statusOnly_.Url("/a.bin"), (dir / "status.bin").string()},
+      {cutHeaders_.Url("/a.bin"), (dir / "cut.bin").string()},
+      {http.Url("/dropped/big.bin"), (dir / "dropped.bin").string()},
+      {http.Url("/files/big.bin"), (dir / "blocked.bin").string()},
+  };
+}
+
 }  // namespace qrva::test

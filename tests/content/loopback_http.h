@@ -9,8 +9,10 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/http_server.h"
+#include "support/temp_dir.h"
 
 namespace qrva::test {
 
@@ -57,6 +59,24 @@ class RawHttpAnswer {
   int port_ = 0;
   std::atomic<bool> stop_{false};
   std::thread thread_;
+};
+
+// Downloads that never end with the whole body in their file, each with the file it was to be
+// saved to in dir: a status line alone, headers cut short, a body dropped half-way, and a file
+// whose temporary (the save path with tempSuffix) cannot be opened. Puts "big.bin" on http.
+class IncompleteTransfers {
+ public:
+  IncompleteTransfers(LoopbackHttp& http, const TempDir& dir, const std::string& tempSuffix);
+
+  struct Row {
+    std::string url;
+    std::string save;
+  };
+  std::vector<Row> rows;
+
+ private:
+  RawHttpAnswer statusOnly_{"HTTP/1.1 200 OK\r\n"};
+  RawHttpAnswer cutHeaders_{"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n"};
 };
 
 // Large bytes that are not all alike.

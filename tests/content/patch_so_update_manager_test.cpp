@@ -28,50 +28,22 @@ namespace fs = std::filesystem;
 constexpr const char* kFail = "更新App资源失败，请检查网络和存储空间.";
 constexpr const char* kNoRoom = "磁盘空间不足，请清理一些磁盘空间后重试。";
 
-std::string Zip(const std::map<std::string, std::string>& entries) {
-  engine::PackageWriter w;
-  for (const auto& [name, bytes] : entries) w.Add(name, bytes);
-  qrva::test::TempDir tmp;
-  const std::string path = (tmp / "a.zip").string();
-  EXPECT_TRUE(w.Write(path));
-  return qrva::test::TempDir::Read(path);
-}
-
-class PatchSoThreaded : public qrva::test::UpdateWorld {
+class PatchSoThreaded : public qrva::test::PatchWorld {
  protected:
   void SetUp() override {
-    UpdateWorld::SetUp();
-    Bootstrap::Reset();
-    // The package ships the patch version it was built with.
-    package.Set("AssetBundles/Android/newupdateso/patchsoversion.txt", "p1");
-    package.Install();
+    PatchWorld::SetUp();
     AddContent("ui/a.assetbundle", "content a");
     AddContent("version/1-15.json", R"(["ui/a.assetbundle"])");
     AddContent("version/16-39.json", "[]");
     Publish("1.0.0.5");
   }
   void TearDown() override {
-    if (HasFailure()) {
-      const auto lines = Lines();
-      for (size_t i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i) std::cerr << lines[i] << "\n";
-    }
-    Bootstrap::Reset();
-    device::JavaRuntime::Reset();
     ZipHelper::MaxUnpackedSize = 1ull << 30;
-    UpdateWorld::TearDown();
+    PatchWorld::TearDown();
   }
 
   // The server's patch folder: the version and the archives (data archive first), as qrva-pack
   // writes it. Returns the patch version file's text.
-  std::string ServePatch(const std::string& version, const std::vector<std::pair<std::string, std::string>>& archives) {
-    std::string text = version;
-    for (const auto& [name, bytes] : archives) {
-      content.Write("newupdateso/1.0.0/" + name, bytes);
-      text += "|" + name + "," + Md5Hex(bytes) + "," + std::to_string(bytes.size());
-    }
-    content.Write("newupdateso/1.0.0/patchsoversion.txt", text);
-    return text;
-  }
   std::string StandardPatch(const std::string& version = "p2") {
     return ServePatch(version, {{"data.zip", Zip({{"Data/level0", "level"}, {"Data/Managed/x.dll", "dll"}})},
                                 {"so_armeabi-v7a.zip", Zip({{"libqrva.so.new", "arm"}})},

@@ -144,7 +144,9 @@ TEST_F(StartupRoadThreaded, OversizeAndTrickleAnswersEndTheAttempt) {
                 files[row.path].size());
     }
     EXPECT_FALSE(completed);
-    if (row.fault.kind == Fault::Kind::Oversize && !row.question) EXPECT_TRUE(Logged("Response too large"));
+    if (row.fault.kind == Fault::Kind::Oversize && !row.question) {
+      EXPECT_TRUE(Logged("Response too large"));
+    }
     engine::Player::Reset();
   }
 }

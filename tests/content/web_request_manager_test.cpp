@@ -53,20 +53,8 @@ TEST_F(WebRequestManagerThreaded, LuaFormAnswersTheCodeAndMovesTheFile) {
 
 // A transfer that did not put the whole body into the file is a failure, whatever status came first.
 TEST_F(WebRequestManagerThreaded, LuaFormNeverAnswers200ForAnIncompleteTransfer) {
-  http.Put("big.bin", qrva::test::PatternBytes(300000));
-  qrva::test::RawHttpAnswer statusOnly("HTTP/1.1 200 OK\r\n");
-  qrva::test::RawHttpAnswer cutHeaders("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n");
-  dir.Write("blocked.bin_Temp/inside", "x");  // the temporary file cannot be opened
-  struct Row {
-    std::string url;
-    std::string save;
-  } rows[] = {
-      {statusOnly.Url("/a.bin"), (dir / "status.bin").string()},
-      {cutHeaders.Url("/a.bin"), (dir / "cut.bin").string()},
-      {http.Url("/dropped/big.bin"), (dir / "dropped.bin").string()},
-      {http.Url("/files/big.bin"), (dir / "blocked.bin").string()},
-  };
-  for (const auto& r : rows) {
+  qrva::test::IncompleteTransfers incomplete(http, dir, "_Temp");
+  for (const auto& r : incomplete.rows) {
     std::string answer;
     WebRequestManager::Instance()->LuaWebRequestDownload(r.url, r.save, nullptr,
                                                          [&](const std::string& t) { answer = t; });

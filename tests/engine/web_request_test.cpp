@@ -69,6 +69,15 @@ TEST_F(WebRequestThreaded, GetsTextWithCodeAndByteCount) {
   SendAndWait(h);
   EXPECT_EQ(h->downloadHandler()->text(), "abc");
   EXPECT_EQ(h->GetResponseHeader("x-reply"), "yes");
+
+  // The scheme is read in any case.
+  std::string upper = server.Url("/version/VersionInfo.json");
+  ASSERT_EQ(upper.rfind("http://", 0), 0u);
+  upper.replace(0, 4, "HTTP");
+  auto u = WebRequest::Get(upper);
+  SendAndWait(u);
+  EXPECT_EQ(u->responseCode(), 200);
+  EXPECT_EQ(u->downloadHandler()->text(), R"({"VersionCode":"1.0.0.1"})");
 }
 
 TEST_F(WebRequestThreaded, RoutineAwaitsTheRequest) {
@@ -98,7 +107,7 @@ TEST_F(WebRequestThreaded, CompletionIsSeenInTheFirstFrameAfterTheAnswer) {
   TempDir dir;
   const std::string local = (dir.path() / "local.txt").string();
   std::ofstream(local) << "hello";
-  for (const std::string url : {server.Url("/a"), "file://" + local}) {
+  for (const std::string& url : {server.Url("/a"), "file://" + local}) {
     engine::Player::Step(0.02);
     auto r = WebRequest::Get(url);
     auto op = r->SendWebRequest();
@@ -231,7 +240,9 @@ TEST_F(WebRequestThreaded, LimitsEndAnswersPastTheirSizeTimeOrSpeed) {
     EXPECT_EQ(r->error(), row.error) << row.path << " " << row.limits.maxBytes;
     if (!row.error.empty()) {
       EXPECT_TRUE(r->isNetworkError()) << row.path;
-      if (row.toFile) EXPECT_LE(std::filesystem::file_size(file), row.limits.maxBytes);
+      if (row.toFile) {
+        EXPECT_LE(std::filesystem::file_size(file), row.limits.maxBytes);
+      }
     }
   }
   // A local file is held to the same bound.

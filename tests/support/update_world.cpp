@@ -4,9 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "content/md5_hex.h"
+#include "device/bootstrap.h"
+#include "device/java_bridge.h"
+#include "engine/package.h"
 
 namespace qrva::test {
 
@@ -132,6 +136,43 @@ bool UpdateWorld::Logged(const std::string& text) const {
   for (const auto& l : Lines())
     if (l.find(text) != std::string::npos) return true;
   return false;
+}
+
+void PatchWorld::SetUp() {
+  UpdateWorld::SetUp();
+  device::Bootstrap::Reset();
+  package.Set("AssetBundles/Android/newupdateso/patchsoversion.txt", "p1");
+  package.Install();
+}
+
+void PatchWorld::TearDown() {
+  if (HasFailure()) {
+    const auto lines = Lines();
+    for (size_t i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i) std::cerr << lines[i] << "\n";
+  }
+  device::Bootstrap::Reset();
+  device::JavaRuntime::Reset();
+  UpdateWorld::TearDown();
+}
+
+std::string PatchWorld::ServePatch(const std::string& version,
+                                   const std::vector<std::pair<std::string, std::string>>& archives) {
+  std::string text = version;
+  for (const auto& [name, bytes] : archives) {
+    content.Write("newupdateso/1.0.0/" + name, bytes);
+    text += "|" + name + "," + VOVudu::Update::Md5Hex(bytes) + "," + std::to_string(bytes.size());
+  }
+  content.Write("newupdateso/1.0.0/patchsoversion.txt", text);
+  return text;
+}
+
+std::string PatchWorld::Zip(const std::map<std::string, std::string>& entries) {
+  engine::PackageWriter w;
+  for (const auto& [name, bytes] : entries) w.Add(name, bytes);
+  TempDir tmp;
+  const std::string path = (tmp / "a.zip").string();
+  EXPECT_TRUE(w.Write(path));
+  return TempDir::Read(path);
 }
 
 }  // namespace qrva::test

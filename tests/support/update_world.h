@@ -11,6 +11,8 @@
 #include <source_location>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,19 @@ class UpdateWorld : public ::testing::Test {
 
  private:
   std::optional<LogCapture> capture_;
+};
+
+// An update world whose package ships native-library patch version "p1", with the device's Java
+// side reset around each test; a failed test shows the last 40 log lines on stderr.
+class PatchWorld : public UpdateWorld {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The server's patch version file for version with these archives (name, bytes); returns its text.
+  std::string ServePatch(const std::string& version, const std::vector<std::pair<std::string, std::string>>& archives);
+  // A zip archive of these entries (name -> bytes).
+  static std::string Zip(const std::map<std::string, std::string>& entries);
 };
 
 }  // namespace qrva::test

@@ -3,16 +3,11 @@
 // register two link functions and tap the link and beside it through InputDriver.
 #include <gtest/gtest.h>
 
-#include "client/lua_host.h"
-#include "client/lua_manager.h"
 #include "content/asset_bundle_manager.h"
 #include "content/content_settings.h"
 #include "engine/application.h"
 #include "engine/asset_bundle.h"
-#include "engine/player.h"
-#include "engine/ui/ui_types.h"
-#include "support/engine_test.h"
-#include "support/lua_memory_source.h"
+#include "support/lua_script_test.h"
 #include "support/pack_tool.h"
 #include "support/temp_dir.h"
 #include "ui/emoji_text.h"
@@ -20,8 +15,6 @@
 namespace {
 
 using VOVudu::Manager::AssetBundleManager;
-using VOVudu::Manager::LuaManager;
-
 constexpr const char* kMain = R"(
   ET = require 'ui.emojitest'
   function Main() ET.Build() UpdateBeat:Add(ET.Update) end
@@ -29,6 +22,7 @@ constexpr const char* kMain = R"(
 
 constexpr const char* kEmojiTest = R"(
   local ET = { log = {}, done = false }
+  local K = require 'test.kit'
   local M = VOVudu.Manager.AssetBundleManager
   local function note(s) ET.log[#ET.log + 1] = s end
 
@@ -36,10 +30,7 @@ constexpr const char* kEmojiTest = R"(
     M.Initialize('AssetBundles', true)
     M.Emoji = M.LoadAsset('emoji', 'Emoji', 4)
     note('asset ' .. M.Emoji.name)
-    GameObject.New('EventSystem'):AddComponent('EventSystem')
-    local canvas = GameObject.New('UI_Canvas')
-    canvas:AddComponent('RectTransform')
-    canvas:AddComponent('Canvas')
+    local canvas = K.canvas()
     local go = GameObject.New('Chat')
     go.transform:SetParent(canvas.transform, false)
     local rt = go:AddComponent('RectTransform')
@@ -64,20 +55,14 @@ constexpr const char* kEmojiTest = R"(
     function() InputDriver.Tap(1, 440 + 100, 400) end, function() end, function() end,
     function() InputDriver.Tap(1, 840, 400) end, function() end, function() end,
   }
-  local index = 0
-  function ET.Update()
-    index = index + 1
-    local step = steps[index]
-    if step then step() elseif not ET.done then ET.done = true end
-  end
+  ET.Update = K.stepper(ET, steps)
   return ET
 )";
 
-class EmojiTextScript : public qrva::test::EngineTest {
+class EmojiTextScript : public qrva::test::LuaScriptTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    engine::RegisterUiTypes();
+    LuaScriptTest::SetUp();
     AssetBundleManager::Reset();
     UI::EmojiText::ResetEmojiIndex();
     engine::Application::SetPersistentDataPath((dir / "data").string());
@@ -90,46 +75,28 @@ class EmojiTextScript : public qrva::test::EngineTest {
                   .status,
               0);
     EXPECT_EQ(qrva::test::RunPack("manifest -c lz4 -o " + Quoted(root / "AssetBundles") + " emoji").status, 0);
-    source = std::make_shared<qrva::test::LuaMemorySource>();
     source->Add("main", kMain);
     source->Add("ui_emojitest", kEmojiTest);
-    LuaManager::SetAssetSource(source);
   }
   void TearDown() override {
-    try {
-      LuaHost::Instance().Shutdown();
-    } catch (...) {
-    }
-    LuaManager::SetAssetSource(nullptr);
+    StopHost();
     AssetBundleManager::Emoji = nullptr;
     AssetBundleManager::Reset();
     engine::AssetBundle::UnloadAllAssetBundles(true);
     UI::EmojiText::ResetEmojiIndex();
-    EngineTest::TearDown();
-  }
-  std::string Eval(const std::string& expr) {
-    auto& lua = *LuaHost::Instance().luaState;
-    lua.DoString("ET_OUT = tostring(" + expr + ")");
-    lua_getglobal(lua.L(), "ET_OUT");
-    std::string s = lua_tostring(lua.L(), -1);
-    lua_pop(lua.L(), 1);
-    return s;
+    LuaScriptTest::TearDown();
   }
   qrva::test::TempDir dir;
-  std::shared_ptr<qrva::test::LuaMemorySource> source;
 };
 
 TEST_F(EmojiTextScript, ScriptsLoadTheIndexAndClickLinks) {
-  LuaHost::Instance().Init();
-  engine::Player::AddHook(engine::FramePhase::Update, [] { LuaHost::Instance().Tick(); });
-  for (int i = 0; i < 100 && Eval("ET.done") != "true"; ++i) Frames(1);
-  ASSERT_EQ(Eval("ET.done"), "true");
+  StartHost();
+  ASSERT_TRUE(FramesUntilTrue("ET.done", 100));
   // The tap beside the link (the last) calls nothing.
   EXPECT_EQ(Eval("table.concat(ET.log, ', ')"),
             "asset Emoji, one 12.0, text hi\u3000{1}<url=item1>Sword</url>, pref 144.0 24.0, underline false, "
             "only hi\u3000{1}Sword, first item1 Sword 540 400, second item1 Sword, event item1");
-  EXPECT_EQ(CountLogged(engine::LogType::Exception), 0);
-  EXPECT_EQ(CountLogged(engine::LogType::Error), 0);
+  ExpectNoErrors();
 }
 
 }  // namespace

@@ -3,16 +3,9 @@
 // the meshes and strings they read back.
 #include <gtest/gtest.h>
 
-#include "client/lua_host.h"
-#include "client/lua_manager.h"
-#include "engine/player.h"
-#include "engine/ui/ui_types.h"
-#include "support/engine_test.h"
-#include "support/lua_memory_source.h"
+#include "support/lua_script_test.h"
 
 namespace {
-
-using VOVudu::Manager::LuaManager;
 
 constexpr const char* kMain = R"(
   GT = require 'ui.graphicstest'
@@ -129,37 +122,17 @@ constexpr const char* kGraphicsTest = R"(
   return GT
 )";
 
-class GraphicsScript : public qrva::test::EngineTest {
+class GraphicsScript : public qrva::test::LuaScriptTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    engine::RegisterUiTypes();
-    source = std::make_shared<qrva::test::LuaMemorySource>();
+    LuaScriptTest::SetUp();
     source->Add("main", kMain);
     source->Add("ui_graphicstest", kGraphicsTest);
-    LuaManager::SetAssetSource(source);
   }
-  void TearDown() override {
-    try {
-      LuaHost::Instance().Shutdown();
-    } catch (...) {
-    }
-    LuaManager::SetAssetSource(nullptr);
-    EngineTest::TearDown();
-  }
-  std::string Eval(const std::string& expr) {
-    auto& lua = *LuaHost::Instance().luaState;
-    lua.DoString("GT_OUT = tostring(" + expr + ")");
-    lua_getglobal(lua.L(), "GT_OUT");
-    std::string s = lua_tostring(lua.L(), -1);
-    lua_pop(lua.L(), 1);
-    return s;
-  }
-  std::shared_ptr<qrva::test::LuaMemorySource> source;
 };
 
 TEST_F(GraphicsScript, ScriptsBuildGraphicsAndReadTheirMeshes) {
-  LuaHost::Instance().Init();
+  StartHost(false);
   Frames(2);
   EXPECT_EQ(Eval("table.concat(GT.log, '\\n')"),
             "text 12 0,10,20 255 0 255 30\n"
@@ -177,8 +150,7 @@ TEST_F(GraphicsScript, ScriptsBuildGraphicsAndReadTheirMeshes) {
             "refused false true false false\n"
             "bad false false false");
   EXPECT_EQ(Eval("GT.typed"), "abc");
-  EXPECT_EQ(CountLogged(engine::LogType::Exception), 0);
-  EXPECT_EQ(CountLogged(engine::LogType::Error), 0);
+  ExpectNoErrors();
 }
 
 }  // namespace

@@ -4,17 +4,10 @@
 // functions got.
 #include <gtest/gtest.h>
 
-#include "client/lua_host.h"
-#include "client/lua_manager.h"
-#include "engine/player.h"
-#include "engine/ui/ui_types.h"
-#include "support/engine_test.h"
-#include "support/lua_memory_source.h"
+#include "support/lua_script_test.h"
 #include "ui/lua_ui_event_listener.h"
 
 namespace {
-
-using VOVudu::Manager::LuaManager;
 
 constexpr const char* kMain = R"(
   UIT = require 'ui.uitest'
@@ -27,22 +20,17 @@ constexpr const char* kUiTest = R"(
   local function note(s) UIT.log[#UIT.log + 1] = s end
   local objects = {}
 
+  local K = require 'test.kit'
+
   local function rect(name, parent, x, y, w, h, image)
-    local go = GameObject.New(name)
-    if parent then go.transform:SetParent(parent.transform, false) end
-    local rt = go:AddComponent('RectTransform')
-    rt.anchoredPosition = Vector2.New(x, y)
-    rt.sizeDelta = Vector2.New(w, h)
+    local go = K.rect(name, parent, x, y, w, h)
     if image ~= false then go:AddComponent('Image') end
     objects[name] = go
     return go
   end
 
   function UIT.Build()
-    GameObject.New('EventSystem'):AddComponent('EventSystem')
-    local canvas = GameObject.New('UI_Canvas')
-    canvas:AddComponent('RectTransform')
-    canvas:AddComponent('Canvas')
+    local canvas = K.canvas()
     -- A: single and double clicks, at the centre of the 1280 x 720 screen.
     local a = rect('A', canvas, 0, 0, 200, 100)
     L.SetOnClick(a, function(go) note('click ' .. go.name) end)
@@ -96,54 +84,26 @@ constexpr const char* kUiTest = R"(
   add({ function() objects.E:GetComponent('Slider').value = 0.25 end })
   add({ function() InputDriver.Tap(3, 1040, 160) end, function() end, function() end })
 
-  local index = 0
-  function UIT.Update()
-    index = index + 1
-    local step = steps[index]
-    if step then step() elseif not UIT.done then UIT.done = true end
-  end
+  UIT.Update = K.stepper(UIT, steps)
   return UIT
 )";
 
-class LuaUiEventScript : public qrva::test::EngineTest {
+class LuaUiEventScript : public qrva::test::LuaScriptTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    engine::RegisterUiTypes();
-    source = std::make_shared<qrva::test::LuaMemorySource>();
+    LuaScriptTest::SetUp();
     source->Add("main", kMain);
     source->Add("ui_uitest", kUiTest);
-    LuaManager::SetAssetSource(source);
   }
-  void TearDown() override {
-    try {
-      LuaHost::Instance().Shutdown();
-    } catch (...) {
-    }
-    LuaManager::SetAssetSource(nullptr);
-    EngineTest::TearDown();
-  }
-  std::string Eval(const std::string& expr) {
-    auto& lua = *LuaHost::Instance().luaState;
-    lua.DoString("UIT_OUT = tostring(" + expr + ")");
-    lua_getglobal(lua.L(), "UIT_OUT");
-    std::string s = lua_tostring(lua.L(), -1);
-    lua_pop(lua.L(), 1);
-    return s;
-  }
-  std::shared_ptr<qrva::test::LuaMemorySource> source;
 };
 
 TEST_F(LuaUiEventScript, ScriptsDriveListenersThroughTheInputDriver) {
-  LuaHost::Instance().Init();
-  engine::Player::AddHook(engine::FramePhase::Update, [] { LuaHost::Instance().Tick(); });
-  for (int i = 0; i < 400 && Eval("UIT.done") != "true"; ++i) Frames(1);
-  ASSERT_EQ(Eval("UIT.done"), "true");
+  StartHost();
+  ASSERT_TRUE(FramesUntilTrue("UIT.done", 400));
   EXPECT_EQ(Eval("table.concat(UIT.log, ', ')"),
             "click A, double A, down B 5, up 5 560, scale 1.5 0.0, click C, scale 1.0 1.0, begin 7, content 40, "
             "slider 0.25, toggle true");
-  EXPECT_EQ(CountLogged(engine::LogType::Exception), 0);
-  EXPECT_EQ(CountLogged(engine::LogType::Error), 0);
+  ExpectNoErrors();
 }
 
 }  // namespace

@@ -7,16 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "client/lua_host.h"
-#include "client/lua_manager.h"
-#include "engine/player.h"
-#include "engine/ui/ui_types.h"
-#include "support/engine_test.h"
-#include "support/lua_memory_source.h"
+#include "support/lua_script_test.h"
 
 namespace {
-
-using VOVudu::Manager::LuaManager;
 
 std::string ReadScript(const std::string& name) {
   std::ifstream in(std::string(QRVA_SOURCE_DIR) + "/tests/ui/scripts/" + name + ".lua");
@@ -25,51 +18,22 @@ std::string ReadScript(const std::string& name) {
   return ss.str();
 }
 
-class UiScripts : public qrva::test::EngineTest {
+class UiScripts : public qrva::test::LuaScriptTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    engine::RegisterUiTypes();
-    source = std::make_shared<qrva::test::LuaMemorySource>();
-    LuaManager::SetAssetSource(source);
-  }
-  void TearDown() override {
-    try {
-      LuaHost::Instance().Shutdown();
-    } catch (...) {
-    }
-    LuaManager::SetAssetSource(nullptr);
-    EngineTest::TearDown();
-  }
   // Starts the host with `module` (ui.<name>) as the test table T, built by T.Build when it has
   // one and stepped by T.Update each frame, and runs frames until T.done (at most maxFrames).
   void Start(const std::string& name, int maxFrames) {
     source->Add("ui_" + name, ReadScript("ui_" + name));
     source->Add("main", "T = require 'ui." + name + "'\nfunction Main() if T.Build then T.Build() end UpdateBeat:Add(T.Update) end");
-    LuaHost::Instance().Init();
-    engine::Player::AddHook(engine::FramePhase::Update, [] { LuaHost::Instance().Tick(); });
-    for (int i = 0; i < maxFrames && Eval("T.done") != "true"; ++i) Frames(1, 1.0 / 32);
-    ASSERT_EQ(Eval("T.done"), "true");
+    StartHost();
+    ASSERT_TRUE(FramesUntilTrue("T.done", maxFrames, 1.0 / 32));
   }
-  std::string Eval(const std::string& expr) {
-    auto& lua = *LuaHost::Instance().luaState;
-    lua.DoString("UIT_OUT = tostring(" + expr + ")");
-    lua_getglobal(lua.L(), "UIT_OUT");
-    std::string s = lua_tostring(lua.L(), -1);
-    lua_pop(lua.L(), 1);
-    return s;
-  }
-  void NoErrors() {
-    EXPECT_EQ(CountLogged(engine::LogType::Exception), 0);
-    EXPECT_EQ(CountLogged(engine::LogType::Error), 0);
-  }
-  std::shared_ptr<qrva::test::LuaMemorySource> source;
 };
 
 TEST_F(UiScripts, ListDraggedToItsEndAndBack) {
   Start("listtest", 3000);
   EXPECT_EQ(Eval("T.Check()"), "ok 54490 0");
-  NoErrors();
+  ExpectNoErrors();
 }
 
 TEST_F(UiScripts, TabsByIndexAndTag) {
@@ -80,7 +44,7 @@ TEST_F(UiScripts, TabsByIndexAndTag) {
             "index 1, index 1 on 010 shown 010, turned tag2, tag2 on 001 shown 001, hide 2 on 001 shown 001, "
             "locked click on 001 shown 001, index 0, click tag0, click 0 on 101 shown 101, cur tag0 0, index 2, "
             "show 2 on 001 shown 001, turned nil");
-  NoErrors();
+  ExpectNoErrors();
 }
 
 TEST_F(UiScripts, TweensOfBothKinds) {
@@ -88,7 +52,7 @@ TEST_F(UiScripts, TweensOfBothKinds) {
   EXPECT_EQ(Eval("table.concat(T.log, ', ') .. ' | ' .. table.concat(T.seen, ' ')"),
             "tweening true, scale done 2.00, value done, list done Item2, move done, fade done | "
             "0.25 0.50 0.00 0.75 0.63 1.00 2.50 5.63 10.00");
-  NoErrors();
+  ExpectNoErrors();
 }
 
 TEST_F(UiScripts, UtilityListenersHitTestsAndGreyImages) {
@@ -96,7 +60,7 @@ TEST_F(UiScripts, UtilityListenersHitTestsAndGreyImages) {
   EXPECT_EQ(Eval("table.concat(T.log, ', ')"),
             "click Btn, click Btn, lone Lone, slider 0.25, slider 0.75, no finger false, stacked true true true, "
             "one false false true, greyed UI/DefaultGray UI/DefaultGray 0 false, restored own own 1 true");
-  NoErrors();
+  ExpectNoErrors();
 }
 
 TEST_F(UiScripts, TransformsThroughLuaUtils) {
@@ -105,7 +69,7 @@ TEST_F(UiScripts, TransformsThroughLuaUtils) {
             "placed 11 5 0, turned 10 5 -1 facing 1 0 0, back 0 0 0 at 11 5 0, "
             "scaled 12 5 0 vector 2 0 0 quat 0 0 0 1, found Hand arm 1 other 0 none -1 zeros 0 0 0, "
             "hand active false, rotate true 45, missing child raised true, flag false");
-  NoErrors();
+  ExpectNoErrors();
 }
 
 TEST_F(UiScripts, ModelAndNavigationThroughLuaUtils) {

@@ -271,6 +271,63 @@ void Image::GenerateTiled(VertexHelper& vh) const {
     }
 }
 
+namespace {
+
+// Where a radial fill turns (in the unit square), the angle it starts from and the angle a full
+// fill covers.
+struct RadialSweep {
+  glm::vec2 centre;
+  float start, span;
+};
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kDeg = kPi / 180;
+
+RadialSweep SweepOf(Image::FillMethod method, int origin, float dir) {
+  if (method == Image::FillMethod::Radial360) {
+    static constexpr float kStart[4] = {-90, 0, 90, 180};
+    return {{0.5f, 0.5f}, kStart[origin] * kDeg, 2 * kPi};
+  }
+  static constexpr glm::vec2 kEdge[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+  static constexpr float kEdgeNormal[4] = {90, 0, -90, 180};
+  static constexpr glm::vec2 kCorner[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  static constexpr float kCornerNormal[4] = {45, -45, -135, 135};
+  const bool half = method == Image::FillMethod::Radial180;
+  const float span = (half ? 180 : 90) * kDeg;
+  const float normal = (half ? kEdgeNormal[origin] : kCornerNormal[origin]) * kDeg;
+  return {half ? kEdge[origin] : kCorner[origin], normal - dir * span / 2, span};
+}
+
+// The fan's outer points in order: where the start ray leaves the square, the square's corners
+// the sweep passes, and where the end ray leaves it.
+std::vector<glm::vec2> FanOutline(const RadialSweep& s, float dir, float sweep) {
+  const glm::vec2 centre = s.centre;
+  auto boundary = [&](float angle) {
+    glm::vec2 d(std::cos(angle), std::sin(angle));
+    float t = 1e9f;
+    for (int a = 0; a < 2; ++a) {
+      if (d[a] > 1e-6f) t = std::min(t, (1 - centre[a]) / d[a]);
+      else if (d[a] < -1e-6f) t = std::min(t, -centre[a] / d[a]);
+    }
+    return centre + d * t;
+  };
+  std::vector<std::pair<float, glm::vec2>> corners;
+  for (glm::vec2 k : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)}) {
+    if (glm::length(k - centre) < 1e-6f) continue;
+    float rel = dir * (std::atan2(k.y - centre.y, k.x - centre.x) - s.start);
+    rel = std::fmod(rel, 2 * kPi);
+    if (rel < 0) rel += 2 * kPi;
+    if (rel > 1e-5f && rel < sweep - 1e-5f) corners.push_back({rel, k});
+  }
+  std::sort(corners.begin(), corners.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<glm::vec2> points{boundary(s.start)};
+  for (auto& k : corners) points.push_back(k.second);
+  points.push_back(boundary(s.start + dir * sweep));
+  return points;
+}
+
+}  // namespace
+
 void Image::GenerateFilled(VertexHelper& vh, bool shouldPreserveAspect) const {
   float amount = std::clamp(fillAmount, 0.0f, 1.0f);
   if (!(amount >= 0.001f)) return;
@@ -294,50 +351,10 @@ void Image::GenerateFilled(VertexHelper& vh, bool shouldPreserveAspect) const {
     return;
   }
   // The part of the unit square swept from the start direction around the centre, as a fan.
-  constexpr float kPi = std::numbers::pi_v<float>;
-  constexpr float kDeg = kPi / 180;
-  int origin = std::clamp(fillOrigin, 0, 3);
-  glm::vec2 centre;
-  float span, start;
   const float dir = fillClockwise ? -1.0f : 1.0f;
-  if (fillMethod == FillMethod::Radial360) {
-    static constexpr float kStart[4] = {-90, 0, 90, 180};
-    centre = {0.5f, 0.5f};
-    span = 2 * kPi;
-    start = kStart[origin] * kDeg;
-  } else {
-    static constexpr glm::vec2 kEdge[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
-    static constexpr float kEdgeNormal[4] = {90, 0, -90, 180};
-    static constexpr glm::vec2 kCorner[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    static constexpr float kCornerNormal[4] = {45, -45, -135, 135};
-    bool half = fillMethod == FillMethod::Radial180;
-    centre = half ? kEdge[origin] : kCorner[origin];
-    span = (half ? 180 : 90) * kDeg;
-    float normal = (half ? kEdgeNormal[origin] : kCornerNormal[origin]) * kDeg;
-    start = normal - dir * span / 2;
-  }
-  const float sweep = amount * span;
-  auto boundary = [&](float angle) {
-    glm::vec2 d(std::cos(angle), std::sin(angle));
-    float t = 1e9f;
-    for (int a = 0; a < 2; ++a) {
-      if (d[a] > 1e-6f) t = std::min(t, (1 - centre[a]) / d[a]);
-      else if (d[a] < -1e-6f) t = std::min(t, -centre[a] / d[a]);
-    }
-    return centre + d * t;
-  };
-  std::vector<std::pair<float, glm::vec2>> corners;
-  for (glm::vec2 k : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)}) {
-    if (glm::length(k - centre) < 1e-6f) continue;
-    float rel = dir * (std::atan2(k.y - centre.y, k.x - centre.x) - start);
-    rel = std::fmod(rel, 2 * kPi);
-    if (rel < 0) rel += 2 * kPi;
-    if (rel > 1e-5f && rel < sweep - 1e-5f) corners.push_back({rel, k});
-  }
-  std::sort(corners.begin(), corners.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<glm::vec2> points{boundary(start)};
-  for (auto& k : corners) points.push_back(k.second);
-  points.push_back(boundary(start + dir * sweep));
+  const RadialSweep sweep = SweepOf(fillMethod, std::clamp(fillOrigin, 0, 3), dir);
+  const std::vector<glm::vec2> points = FanOutline(sweep, dir, amount * sweep.span);
+  const glm::vec2 centre = sweep.centre;
   glm::vec2 posMin(v.x, v.y), posMax(v.z, v.w), uvMin(o.x, o.y), uvMax(o.z, o.w);
   int first = vh.currentVertCount();
   vh.AddVert(glm::vec3(Lerp(posMin, posMax, centre), 0), c, Lerp(uvMin, uvMax, centre));

@@ -105,6 +105,40 @@ bool ParseTag(std::u16string_view text, size_t i, Tag& tag) {
   return tag.kind != kNone;
 }
 
+// The rich-text tags of a text: `parsed` and `len` (the tag's length) at each opening, `len` at
+// each matched closing. marks (one per code unit) gets +kind at an opening that is matched and
+// -kind at its closing.
+struct MatchedTags {
+  std::vector<size_t> len;
+  std::vector<Tag> parsed;
+};
+
+MatchedTags MatchTags(std::u16string_view text, std::vector<signed char>& marks) {
+  MatchedTags m{std::vector<size_t>(text.size(), 0), std::vector<Tag>(text.size())};
+  std::vector<size_t> open;  // positions of unmatched openings
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != u'<') continue;
+    Tag t;
+    if (!ParseTag(text, i, t)) continue;
+    if (!t.closing) {
+      open.push_back(i);
+      m.parsed[i] = t;
+      m.len[i] = t.end - i;
+      i = t.end - 1;
+      continue;
+    }
+    if (!open.empty() && m.parsed[open.back()].kind == t.kind) {
+      size_t o = open.back();
+      open.pop_back();
+      marks[o] = static_cast<signed char>(t.kind);
+      marks[i] = static_cast<signed char>(-t.kind);
+      m.len[i] = t.end - i;
+      i = t.end - 1;
+    }
+  }
+  return m;
+}
+
 }  // namespace
 
 void TextGenerator::Populate(std::string_view text, const TextGenerationSettings& settings) {
@@ -152,36 +186,10 @@ void TextGenerator::Layout(std::u16string_view text, const TextGenerationSetting
   const float width = s.generationExtents.x;
   const bool wrap = s.horizontalOverflow == HorizontalWrapMode::Wrap && width > 0;
 
-  // Which code units belong to matched tags: +kind at an opening, -kind at a closing, with the
-  // tag's length in `len`.
   tags_.assign(text.size(), 0);
-  std::vector<size_t> len;
-  std::vector<Tag> parsed;
-  if (s.richText) {
-    len.assign(text.size(), 0);
-    parsed.resize(text.size());
-    std::vector<size_t> open;  // positions of unmatched openings
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (text[i] != u'<') continue;
-      Tag t;
-      if (!ParseTag(text, i, t)) continue;
-      if (!t.closing) {
-        open.push_back(i);
-        parsed[i] = t;
-        len[i] = t.end - i;
-        i = t.end - 1;
-        continue;
-      }
-      if (!open.empty() && parsed[open.back()].kind == t.kind) {
-        size_t o = open.back();
-        open.pop_back();
-        tags_[o] = static_cast<signed char>(t.kind);
-        tags_[i] = static_cast<signed char>(-t.kind);
-        len[i] = t.end - i;
-        i = t.end - 1;
-      }
-    }
-  }
+  const MatchedTags matched = s.richText ? MatchTags(text, tags_) : MatchedTags{};
+  const std::vector<size_t>& len = matched.len;
+  const std::vector<Tag>& parsed = matched.parsed;
 
   std::vector<Color32> colors{baseColor};
   std::vector<float> sizes{baseSize};
@@ -219,26 +227,27 @@ void TextGenerator::Layout(std::u16string_view text, const TextGenerationSetting
     x += advance;
   }
   endLine();
-
-  // Truncation: keep the lines whose bottom stays inside the rectangle.
-  const float height = s.generationExtents.y;
-  size_t kept = lines_.size();
-  if (s.verticalOverflow == VerticalWrapMode::Truncate && height > 0) {
-    float top = 0;
-    for (size_t k = 0; k < lines_.size(); ++k) {
-      if (top - lines_[k].size < -height - 1e-3f) {
-        kept = k;
-        break;
-      }
-      top -= lines_[k].size * s.lineSpacing;
-    }
-    lines_.resize(kept);
-    std::erase_if(glyphs_, [kept](const Glyph& g) { return static_cast<size_t>(g.line) >= kept; });
-  }
+  if (s.verticalOverflow == VerticalWrapMode::Truncate && s.generationExtents.y > 0)
+    Truncate(s.generationExtents.y, s.lineSpacing);
   lineCount_ = static_cast<int>(lines_.size());
   blockHeight_ = 0;
   for (size_t k = 0; k < lines_.size(); ++k)
     blockHeight_ += k + 1 < lines_.size() ? lines_[k].size * s.lineSpacing : lines_[k].size;
+}
+
+// Keeps the lines whose bottom stays inside the rectangle, and their glyphs.
+void TextGenerator::Truncate(float height, float lineSpacing) {
+  float top = 0;
+  size_t kept = lines_.size();
+  for (size_t k = 0; k < lines_.size(); ++k) {
+    if (top - lines_[k].size < -height - 1e-3f) {
+      kept = k;
+      break;
+    }
+    top -= lines_[k].size * lineSpacing;
+  }
+  lines_.resize(kept);
+  std::erase_if(glyphs_, [kept](const Glyph& g) { return static_cast<size_t>(g.line) >= kept; });
 }
 
 float TextGenerator::GetPreferredWidth(std::string_view text, const TextGenerationSettings& settings) {

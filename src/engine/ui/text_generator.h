@@ -67,6 +67,7 @@ class TextGenerator {
     float size = 0;
   };
   void Layout(std::u16string_view text, const TextGenerationSettings& s);
+  void Truncate(float height, float lineSpacing);
 
   std::vector<Glyph> glyphs_;
   std::vector<Line> lines_;

@@ -61,6 +61,7 @@ ComponentRegistry::Type<T> SelectableFields(ComponentRegistry::Type<T> type) {
 
 }  // namespace
 
+// A list of registrations, one entry a field: its length is the fields scenes and scripts set.
 void RegisterUiTypes() {
   ComponentRegistry::Register<RectTransform>("RectTransform")
       .Field("anchorMin", &RectTransform::anchorMin)

@@ -37,42 +37,52 @@ class Recorder : public engine::EventTrigger {
   void OnDeselect(BaseEventData&) override { Note("deselect", this); }
 };
 
-// Hover and drop only (a background).
-class DropRecorder : public engine::UIBehaviour,
-                     public engine::IPointerEnterHandler,
-                     public engine::IPointerExitHandler,
-                     public engine::IDropHandler {
- public:
-  void OnPointerEnter(PointerEvent&) override { Note("enter", this); }
-  void OnPointerExit(PointerEvent&) override { Note("exit", this); }
-  void OnDrop(PointerEvent&) override { Note("drop", this); }
+// One recording handler per event kind; each recorder below is the handlers it derives from.
+template <class Handler>
+void NoteFrom(const char* what, const Handler* h) {
+  Note(what, dynamic_cast<const engine::Component*>(h));
+}
+struct NotesEnter : engine::IPointerEnterHandler {
+  void OnPointerEnter(PointerEvent&) override { NoteFrom("enter", this); }
 };
+struct NotesExit : engine::IPointerExitHandler {
+  void OnPointerExit(PointerEvent&) override { NoteFrom("exit", this); }
+};
+struct NotesDown : engine::IPointerDownHandler {
+  void OnPointerDown(PointerEvent&) override { NoteFrom("down", this); }
+};
+struct NotesUp : engine::IPointerUpHandler {
+  void OnPointerUp(PointerEvent&) override { NoteFrom("up", this); }
+};
+struct NotesClick : engine::IPointerClickHandler {
+  void OnPointerClick(PointerEvent&) override { NoteFrom("click", this); }
+};
+struct NotesPotential : engine::IInitializePotentialDragHandler {
+  void OnInitializePotentialDrag(PointerEvent&) override { NoteFrom("potential", this); }
+};
+struct NotesBegin : engine::IBeginDragHandler {
+  void OnBeginDrag(PointerEvent&) override { NoteFrom("begin", this); }
+};
+struct NotesEnd : engine::IEndDragHandler {
+  void OnEndDrag(PointerEvent&) override { NoteFrom("end", this); }
+};
+struct NotesDrop : engine::IDropHandler {
+  void OnDrop(PointerEvent&) override { NoteFrom("drop", this); }
+};
+
+// Hover and drop only (a background).
+class DropRecorder : public engine::UIBehaviour, public NotesEnter, public NotesExit, public NotesDrop {};
 
 // A press-and-click object with no drag handler (a button in a list).
 class ClickRecorder : public engine::UIBehaviour,
-                      public engine::IPointerEnterHandler,
-                      public engine::IPointerExitHandler,
-                      public engine::IPointerDownHandler,
-                      public engine::IPointerUpHandler,
-                      public engine::IPointerClickHandler {
- public:
-  void OnPointerEnter(PointerEvent&) override { Note("enter", this); }
-  void OnPointerExit(PointerEvent&) override { Note("exit", this); }
-  void OnPointerDown(PointerEvent&) override { Note("down", this); }
-  void OnPointerUp(PointerEvent&) override { Note("up", this); }
-  void OnPointerClick(PointerEvent&) override { Note("click", this); }
-};
+                      public NotesEnter,
+                      public NotesExit,
+                      public NotesDown,
+                      public NotesUp,
+                      public NotesClick {};
 
 // The drag events a scroll view gets.
-class DragRecorder : public engine::UIBehaviour,
-                     public engine::IInitializePotentialDragHandler,
-                     public engine::IBeginDragHandler,
-                     public engine::IEndDragHandler {
- public:
-  void OnInitializePotentialDrag(PointerEvent&) override { Note("potential", this); }
-  void OnBeginDrag(PointerEvent&) override { Note("begin", this); }
-  void OnEndDrag(PointerEvent&) override { Note("end", this); }
-};
+class DragRecorder : public engine::UIBehaviour, public NotesPotential, public NotesBegin, public NotesEnd {};
 
 class EventSystemTest : public qrva::test::UiTest {
  protected:

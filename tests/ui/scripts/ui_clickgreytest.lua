@@ -5,21 +5,16 @@ local U = Assets.Code._Manager.LuaUtils
 local T = { log = {}, done = false }
 local function note(s) T.log[#T.log + 1] = s end
 
+local K = require 'test.kit'
+
 local function rect(name, parent, x, y, w, h)
-  local go = GameObject.New(name)
-  go.transform:SetParent(parent.transform, false)
-  local rt = go:AddComponent('RectTransform')
-  rt.anchoredPosition = Vector2.New(x, y)
-  rt.sizeDelta = Vector2.New(w, h)
+  local go = K.rect(name, parent, x, y, w, h)
   go:AddComponent('Image')
   return go
 end
 
 function T.Build()
-  GameObject.New('EventSystem'):AddComponent('EventSystem')
-  local canvas = GameObject.New('UI_Canvas')
-  canvas:AddComponent('RectTransform')
-  canvas:AddComponent('Canvas')
+  local canvas = K.canvas()
   T.btnGo = rect('Btn', canvas, 0, 0, 200, 100)  -- x 540..740, y 310..410, a label stacked on it
   rect('Label', T.btnGo, 0, 0, 200, 100)
   T.btn = T.btnGo:AddComponent('Button')
@@ -79,11 +74,6 @@ local steps = {
   end,
 }
 
-local index = 0
-function T.Update()
-  index = index + 1
-  local step = steps[index]
-  if step then step() else T.done = true end
-end
+T.Update = K.stepper(T, steps)
 
 return T

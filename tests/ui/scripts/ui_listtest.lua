@@ -3,20 +3,11 @@
 local T = { forward = {}, backward = {}, done = false, ready = false, fail = nil }
 local received = T.forward
 
-local function rect(name, parent, x, y, w, h)
-  local go = GameObject.New(name)
-  if parent then go.transform:SetParent(parent.transform, false) end
-  local rt = go:AddComponent('RectTransform')
-  rt.anchoredPosition = Vector2.New(x, y)
-  rt.sizeDelta = Vector2.New(w, h)
-  return go, rt
-end
+local K = require 'test.kit'
+local rect = K.rect
 
 function T.Build()
-  GameObject.New('EventSystem'):AddComponent('EventSystem')
-  local canvas = GameObject.New('UI_Canvas')
-  canvas:AddComponent('RectTransform')
-  canvas:AddComponent('Canvas')
+  local canvas = K.canvas()
   local view = rect('List', canvas, 0, 0, 220, 500)
   view:AddComponent('Image')
   local sr = view:AddComponent('ScrollRect')
@@ -59,12 +50,9 @@ add({ function() T.atEnd = T.content.anchoredPosition.y received = T.backward en
 for _ = 1, 110 do add(drag(-560)) end
 add({ function() T.atStart = T.content.anchoredPosition.y end })
 
-local index = 0
+local step = K.stepper(T, steps)
 function T.Update()
-  if not T.ready then return end
-  index = index + 1
-  local step = steps[index]
-  if step then step() else T.done = true end
+  if T.ready then step() end
 end
 
 -- Forward: every entry once, in order. Backward: rows 493 down to 0, each row's two entries.

@@ -3,20 +3,11 @@
 local T = { log = {}, done = false }
 local function note(s) T.log[#T.log + 1] = s end
 
-local function rect(name, parent, x, y, w, h)
-  local go = GameObject.New(name)
-  if parent then go.transform:SetParent(parent.transform, false) end
-  local rt = go:AddComponent('RectTransform')
-  rt.anchoredPosition = Vector2.New(x, y)
-  rt.sizeDelta = Vector2.New(w, h)
-  return go
-end
+local K = require 'test.kit'
+local rect = K.rect
 
 function T.Build()
-  GameObject.New('EventSystem'):AddComponent('EventSystem')
-  local canvas = GameObject.New('UI_Canvas')
-  canvas:AddComponent('RectTransform')
-  canvas:AddComponent('Canvas')
+  local canvas = K.canvas()
   local bar = rect('Bar', canvas, 0, 0, 600, 100)
   T.group = bar:AddComponent('TabGroup')
   T.tabs, T.pages = {}, {}
@@ -64,11 +55,6 @@ local steps = {
   function() T.group:TurnTabOn('none', function(tab) note('turned ' .. tostring(tab)) end) end,
 }
 
-local index = 0
-function T.Update()
-  index = index + 1
-  local step = steps[index]
-  if step then step() else T.done = true end
-end
+T.Update = K.stepper(T, steps)
 
 return T
