@@ -86,7 +86,7 @@ TEST_F(PackProgram, ListShowsABundlesAssetsAndAPackagesEntries) {
   ASSERT_EQ(Pack({"package", (dir / "app").string(), "-o", (dir / "app.zip").string()}).status, 0);
   auto r = Pack({"list", (dir / "l.ab").string(), (dir / "app.zip").string()});
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const std::string shown : {(dir / "l.ab").string() + ": bundle \"l.ab\", lz4, 2 assets", std::string("  game_shop  TextAsset  9\n"),
+  for (const std::string& shown : {(dir / "l.ab").string() + ": bundle \"l.ab\", lz4, 2 assets", std::string("  game_shop  TextAsset  9\n"),
                                   std::string("  main  TextAsset  19\n"), (dir / "app.zip").string() + ": package, 1 entries",
                                   std::string("  assets/config.txt  5\n")})
     EXPECT_NE(r.out.find(shown), std::string::npos) << shown << "\n" << r.out;

@@ -58,7 +58,9 @@ TEST_F(StartupRoadThreaded, AnUnreadableServerListIsAFailedRequestOnBothPaths) {
       ASSERT_TRUE(AlertPanel::PressButton("确定"));
       ASSERT_TRUE(RunUntil([&] { return completed; }));
       EXPECT_EQ(ReadPersistent("version/ServerAssetInfo.json"), serverList);
-      if (repair) EXPECT_EQ(ReadPersistent("version/AssetInfo.json"), before.at("version/AssetInfo.json"));
+      if (repair) {
+        EXPECT_EQ(ReadPersistent("version/AssetInfo.json"), before.at("version/AssetInfo.json"));
+      }
     }
   }
 }

@@ -97,8 +97,11 @@ TEST_F(UpdateRunThreaded, WholeRunThenASecondStartFindsNothingToUpdate) {
   EXPECT_TRUE(Logged("_updateResCount = 14"));
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back(), "正在为您下载高清资源...100% (5K/5K)");
-  for (const auto& text : shown)
-    if (!text.empty()) EXPECT_TRUE(std::regex_match(text, std::regex(R"(正在为您下载高清资源\.\.\.\d+% \(\dK/5K\))"))) << text;
+  for (const auto& text : shown) {
+    if (!text.empty()) {
+      EXPECT_TRUE(std::regex_match(text, std::regex(R"(正在为您下载高清资源\.\.\.\d+% \(\dK/5K\))"))) << text;
+    }
+  }
   EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
   EXPECT_EQ(progress.back(), 100);
 

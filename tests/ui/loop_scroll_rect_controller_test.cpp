@@ -123,9 +123,11 @@ TEST_F(LoopListTest, ScrollToTheEndAndBack) {
   EXPECT_EQ(c->preFirstVisibleIndex, 0);
   // Fourteen rows refilled backwards, two cells each, ending with row 0; entry 0 sits first.
   EXPECT_EQ(Lua("#log, log[#log - 1], log[#log]"), "28 0 1");
-  for (auto& cell : c->cellsInUse)
-    if (cell->GetComponent<engine::RectTransform>()->anchoredPosition == glm::vec2(0, 0))
+  for (auto& cell : c->cellsInUse) {
+    if (cell->GetComponent<engine::RectTransform>()->anchoredPosition == glm::vec2(0, 0)) {
       EXPECT_EQ(cell->GetName(), Lua("shown[0]"));
+    }
+  }
   EXPECT_EQ(Made(), 12);
 }
 

@@ -206,7 +206,7 @@ TEST_F(LuaUiEventListenerTest, SliderAndToggleBridges) {
 }
 
 TEST_F(LuaUiEventListenerTest, DragForwardingToAListenerAddedOnTheWay) {
-  auto* item = Rect("Item", btn, {0, 0}, {100, 50});  // on top of Btn
+  Rect("Item", btn, {0, 0}, {100, 50});  // on top of Btn
   Lua(R"(item = GameObject.Find('Item')
          L.SetOnBeginDrag(item, function() note('item begin') end)
          L.SetParentDragItem(item, btn)
