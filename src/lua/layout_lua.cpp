@@ -29,6 +29,8 @@ engine::ContentSizeFitter::FitMode FitOf(int v) {
 
 }  // namespace
 
+// The layout parts in UI. A list of bindings, one entry a member: its length is the surface the
+// scripts use.
 void RegisterLayoutClasses(LuaState& s) {
   using engine::RectOffset;
   ClassBuilder<RectOffset>(s, "RectOffset", kUi)
