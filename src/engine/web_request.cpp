@@ -25,7 +25,7 @@ namespace engine {
 // share for one transfer. Fields above the atomics are fixed before the transfer starts; the result
 // fields are written by the transfer's thread before it posts its completion and read on the main
 // thread by that completion (the post queue orders the two).
-struct WebTransfer {
+struct WebTransfer : std::enable_shared_from_this<WebTransfer> {
   std::string url;
   std::string method;
   std::string body;
@@ -54,7 +54,7 @@ struct WebTransfer {
   std::string statusLine;
   bool headersEnded = false;  // the blank line after the last header block arrived
   std::FILE* file = nullptr;
-  bool fileFailed = false;
+  std::atomic<bool> fileFailed{false};  // set by the thread that writes the file
   bool tooLarge = false;  // the body passed limits.maxBytes (or announced it would)
   std::unique_ptr<Md5> md5;
   std::string md5Hex;
@@ -64,15 +64,21 @@ struct WebTransfer {
   curl_slist* headerList = nullptr;
   char errbuf[CURL_ERROR_SIZE] = {0};
 
-  // The scripted handler's chunks on their way to the main thread; the release of the transfer by
-  // its thread.
+  // The received chunks on their way to their consumer (the main thread for a scripted handler,
+  // the transfer's sink lane for an http file download); the release of the transfer by its
+  // threads.
   std::mutex mutex;
   std::condition_variable cv;
   std::deque<std::string> chunks;
   size_t pending = 0;
   bool pumpPosted = false;
-  bool paused = false;    // an http transfer held back until the main thread catches up
-  bool released = false;  // the transfer's thread is done with it
+  bool paused = false;    // an http transfer held back until its consumer catches up
+  bool released = false;  // the transfer's threads are done with it
+  // File downloads over http: the lane that writes them, whether the transfer is in (or on its way
+  // to) that lane's queue, and whether the network thread is done with it.
+  size_t lane = 0;
+  bool laneQueued = false;
+  bool netEnded = false;
 
   static void PostPump(const std::weak_ptr<WebRequest>& owner) {
     MainThread::Post([owner] {
@@ -97,12 +103,111 @@ namespace {
 // A scripted handler that falls this far behind holds up its transfer until the main thread catches up.
 constexpr size_t kMaxPendingScriptBytes = 8u << 20;
 constexpr size_t kLocalChunk = 64u << 10;
+constexpr size_t kSinkLanes = 3;
+
+std::atomic<uint64_t> gSinkPauses{0};
+std::atomic<uint64_t> gSinkPeakQueued{0};
+
+size_t PendingBound(const WebTransfer& t) {
+  return t.kind == DownloadHandler::Kind::File ? kMaxQueuedFileBytes : kMaxPendingScriptBytes;
+}
+
+// Wakes the network thread, if it still runs (callable from any thread, also while the program
+// ends).
+void WakeNetThread();
+
+// The file sinks of http downloads: a few threads that write (and hash) the received bytes, so the
+// network thread only receives. Each transfer is bound to one lane, which takes its chunks in the
+// order they arrived and, once the network thread has ended the transfer and every chunk is
+// written, ends it (closes the file, posts the completion, releases it). Started with the network
+// thread (and so stopped after it, when the program ends).
+class SinkLanes {
+ public:
+  static SinkLanes& Get() {
+    static SinkLanes s;
+    return s;
+  }
+
+  // The lane with the fewest transfers bound to it.
+  size_t Bind() {
+    std::lock_guard lock(mutex_);
+    size_t best = 0;
+    for (size_t i = 1; i < kSinkLanes; ++i)
+      if (lanes_[i].bound < lanes_[best].bound) best = i;
+    ++lanes_[best].bound;
+    return best;
+  }
+
+  // Puts the transfer in its lane's queue (the caller has set its laneQueued).
+  void Post(std::shared_ptr<WebTransfer> t) {
+    Lane& lane = lanes_[t->lane];
+    {
+      std::lock_guard lock(mutex_);
+      lane.ready.push_back(std::move(t));
+    }
+    lane.cv.notify_one();
+  }
+
+ private:
+  struct Lane {
+    std::condition_variable cv;
+    std::deque<std::shared_ptr<WebTransfer>> ready;
+    size_t bound = 0;
+    std::thread thread;
+  };
+
+  SinkLanes() {
+    for (auto& lane : lanes_) lane.thread = std::thread([this, &lane] { Loop(lane); });
+  }
+  ~SinkLanes() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    for (auto& lane : lanes_) {
+      lane.cv.notify_all();
+      lane.thread.join();
+    }
+  }
+
+  void Loop(Lane& lane) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      lane.cv.wait(lock, [&] { return stop_ || !lane.ready.empty(); });
+      if (lane.ready.empty()) return;  // stopping with nothing left
+      auto t = std::move(lane.ready.front());
+      lane.ready.pop_front();
+      lock.unlock();
+      const bool ended = Drain(*t);
+      lock.lock();
+      if (ended) --lane.bound;
+    }
+  }
+
+  // One pass over what the transfer has queued; true when it ended the transfer.
+  bool Drain(WebTransfer& t);
+
+  std::mutex mutex_;
+  bool stop_ = false;
+  Lane lanes_[kSinkLanes];
+};
 
 std::string Trim(std::string s) {
   while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
   size_t i = 0;
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
   return s.substr(i);
+}
+
+// Writes (and hashes) bytes into the open file; false once a write has failed.
+bool WriteToSink(WebTransfer& t, const char* data, size_t n) {
+  if (t.fileFailed.load()) return false;
+  if (!t.file || std::fwrite(data, 1, n, t.file) != n) {
+    t.fileFailed.store(true);
+    return false;
+  }
+  if (t.md5) t.md5->Update(data, n);
+  return true;
 }
 
 // Transfer side: hands received bytes to the handler's sink. False stops the transfer.
@@ -117,13 +222,27 @@ bool Deliver(WebTransfer& t, const char* data, size_t n) {
     case DownloadHandler::Kind::Buffer:
       t.buffer.append(data, n);
       return true;
-    case DownloadHandler::Kind::File:
-      if (!t.file || std::fwrite(data, 1, n, t.file) != n) {
-        t.fileFailed = true;
-        return false;
+    case DownloadHandler::Kind::File: {
+      if (t.http) {
+        // Written on the transfer's lane: the network thread only hands the chunk over.
+        if (t.fileFailed.load()) return false;
+        std::string chunk(data, n);
+        bool post;
+        {
+          std::lock_guard lock(t.mutex);
+          t.chunks.push_back(std::move(chunk));
+          t.pending += n;
+          post = !t.laneQueued;
+          t.laneQueued = true;
+          uint64_t peak = gSinkPeakQueued.load();
+          while (t.pending > peak && !gSinkPeakQueued.compare_exchange_weak(peak, t.pending)) {
+          }
+        }
+        if (post) SinkLanes::Get().Post(t.shared_from_this());
+        return true;
       }
-      if (t.md5) t.md5->Update(data, n);
-      return true;
+      return WriteToSink(t, data, n);
+    }
     case DownloadHandler::Kind::Script: {
       std::unique_lock lock(t.mutex);
       t.cv.wait(lock, [&] { return t.pending < kMaxPendingScriptBytes || t.abort.load(); });
@@ -161,8 +280,8 @@ void CloseFileSink(WebTransfer& t) {
     // The finished bytes start on their way to the disk now (no wait), so a later sync of the file
     // finds most of them written.
     if (std::fflush(t.file) == 0) ::sync_file_range(fileno(t.file), 0, 0, SYNC_FILE_RANGE_WRITE);
-    else t.fileFailed = true;
-    if (std::fclose(t.file) != 0) t.fileFailed = true;
+    else t.fileFailed.store(true);
+    if (std::fclose(t.file) != 0) t.fileFailed.store(true);
     t.file = nullptr;
   }
   if (t.kind == DownloadHandler::Kind::File && t.abort.load() && t.removeFileOnAbort) {
@@ -200,6 +319,39 @@ void EndTransfer(WebTransfer& t) {
   }
   t.cv.notify_all();
   WebTransfer::PostComplete(t.owner);
+}
+
+bool SinkLanes::Drain(WebTransfer& t) {
+  std::deque<std::string> chunks;
+  bool ended;
+  {
+    std::lock_guard lock(t.mutex);
+    chunks.swap(t.chunks);
+    ended = t.netEnded;  // then these chunks are the last
+  }
+  size_t taken = 0;
+  for (auto& chunk : chunks) {
+    taken += chunk.size();
+    // After an abort or a failed write the rest is dropped.
+    if (!t.abort.load()) WriteToSink(t, chunk.data(), chunk.size());
+  }
+  chunks.clear();
+  bool again = false, wake = false;
+  {
+    std::lock_guard lock(t.mutex);
+    t.pending -= taken;
+    wake = t.paused && t.pending < kMaxQueuedFileBytes;
+    if (!ended) {
+      // More arrived meanwhile, or the end: back in the queue, behind the lane's other transfers.
+      again = !t.chunks.empty() || t.netEnded;
+      t.laneQueued = again;
+    }
+  }
+  if (wake) WakeNetThread();
+  if (again) Post(t.shared_from_this());
+  if (!ended) return false;
+  EndTransfer(t);
+  return true;
 }
 
 void RunLocal(WebTransfer& t, const std::string& bytesOrEmpty, bool fromPackage, const std::string& path) {
@@ -276,13 +428,14 @@ void RunLocalTransfer(const std::shared_ptr<WebTransfer>& tp) {
 size_t CurlWrite(char* data, size_t size, size_t nmemb, void* user) {
   auto& t = *static_cast<WebTransfer*>(user);
   size_t n = size * nmemb;
-  if (t.kind == DownloadHandler::Kind::Script) {
-    // The network thread serves every transfer: a handler that falls behind pauses its own
-    // transfer instead of holding up the thread.
+  if (t.kind != DownloadHandler::Kind::Buffer) {
+    // The network thread serves every transfer: a consumer that falls behind (a scripted handler,
+    // a file's lane) pauses its own transfer instead of holding up the thread.
     std::lock_guard lock(t.mutex);
     if (t.abort.load()) return 0;
-    if (t.pending >= kMaxPendingScriptBytes) {
+    if (t.pending >= PendingBound(t)) {
       t.paused = true;
+      if (t.kind == DownloadHandler::Kind::File) gSinkPauses.fetch_add(1);
       return CURL_WRITEFUNC_PAUSE;
     }
   }
@@ -354,6 +507,8 @@ bool SetupEasy(WebTransfer& t) {
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 32L);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, CurlWrite);
+  // A file's chunks are handed to its lane one by one: larger ones make fewer hand-offs.
+  if (t.kind == DownloadHandler::Kind::File) curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, static_cast<long>(kReceiveBufferBytes));
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, CurlHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
@@ -413,7 +568,7 @@ void ClassifyHttp(WebTransfer& t, CURLcode code, bool finished, long status) {
   } else if (code == CURLE_OPERATION_TIMEDOUT) {
     t.result = WebRequest::Result::ConnectionError;
     t.error = "Request timeout";
-  } else if (code == CURLE_WRITE_ERROR && t.fileFailed) {
+  } else if (code == CURLE_WRITE_ERROR && t.fileFailed.load()) {
     t.result = WebRequest::Result::DataProcessingError;
     t.error = "Cannot write file " + t.filePath;
   } else {
@@ -421,6 +576,11 @@ void ClassifyHttp(WebTransfer& t, CURLcode code, bool finished, long status) {
     t.error = t.errbuf[0] ? std::string(t.errbuf) : std::string(curl_easy_strerror(code));
   }
 }
+
+class NetThread;
+// The network thread while it runs, for the lanes' wake-ups.
+std::mutex gLiveMutex;
+NetThread* gLive = nullptr;
 
 // The one network thread: a libcurl multi handle runs every http(s) transfer, so transfers to one
 // server share the multi handle's cache of kept-alive connections. Started on the first http(s)
@@ -443,9 +603,13 @@ class NetThread {
 
  private:
   NetThread() {
+    // The lanes come first, so they stop after this thread has handed them its last transfers.
+    SinkLanes::Get();
     InitCurlOnce();
     multi_ = curl_multi_init();
     thread_ = std::thread([this] { Loop(); });
+    std::lock_guard lock(gLiveMutex);
+    gLive = this;
   }
   ~NetThread() {
     {
@@ -454,6 +618,10 @@ class NetThread {
     }
     curl_multi_wakeup(multi_);
     thread_.join();
+    {
+      std::lock_guard lock(gLiveMutex);
+      gLive = nullptr;
+    }
     curl_multi_cleanup(multi_);
   }
 
@@ -469,6 +637,7 @@ class NetThread {
       EndTransfer(*t);
       return;
     }
+    if (t->kind == DownloadHandler::Kind::File) t->lane = SinkLanes::Get().Bind();
     running_.emplace(t->easy, t);
   }
 
@@ -487,7 +656,19 @@ class NetThread {
     curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
     Release(*t);
     if (!t->abort.load()) ClassifyHttp(*t, code, finished, status);
-    EndTransfer(*t);
+    if (t->kind != DownloadHandler::Kind::File) {
+      EndTransfer(*t);
+      return;
+    }
+    // The lane ends it once every chunk before this point is written.
+    bool post;
+    {
+      std::lock_guard lock(t->mutex);
+      t->netEnded = true;
+      post = !t->laneQueued;
+      t->laneQueued = true;
+    }
+    if (post) SinkLanes::Get().Post(t);
   }
 
   void Loop() {
@@ -513,7 +694,7 @@ class NetThread {
         bool resume = false;
         {
           std::lock_guard lock(t->mutex);
-          if (t->paused && t->pending < kMaxPendingScriptBytes) {
+          if (t->paused && t->pending < PendingBound(*t)) {
             t->paused = false;
             resume = true;
           }
@@ -552,7 +733,14 @@ class NetThread {
   std::thread thread_;
 };
 
+void WakeNetThread() {
+  std::lock_guard lock(gLiveMutex);
+  if (gLive) gLive->Wake();
+}
+
 }  // namespace
+
+FileSinkStats GetFileSinkStats() { return {gSinkPauses.load(), gSinkPeakQueued.load()}; }
 
 void WebTransfer::Wake() {
   {

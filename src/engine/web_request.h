@@ -7,6 +7,7 @@
 // SendWebRequest).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -119,6 +120,20 @@ class DownloadHandlerScript : public DownloadHandler {
   uint8_t* buffer_;
   size_t size_;
 };
+
+// An http file download's bytes are written on a file sink thread, not the network thread. When
+// more than this waits unwritten, the transfer pauses until its sink has caught up; curl hands
+// over at most kReceiveBufferBytes at a time.
+inline constexpr size_t kMaxQueuedFileBytes = 4u << 20;
+inline constexpr size_t kReceiveBufferBytes = 256u << 10;
+
+// The file sinks' counters since the program started: how often a download paused for its sink,
+// and the most bytes one download had waiting.
+struct FileSinkStats {
+  uint64_t pauses = 0;
+  uint64_t peakQueuedBytes = 0;
+};
+FileSinkStats GetFileSinkStats();
 
 // The operation SendWebRequest returns: done once the request has completed (or was aborted).
 class WebRequestAsyncOperation : public AsyncOperation {

@@ -1,6 +1,10 @@
 #include "engine/web_request.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -375,14 +379,141 @@ TEST_F(WebRequestThreaded, FileHandlerWritesTheBody) {
 
 TEST_F(WebRequestThreaded, FileHandlerThatCannotWriteFails) {
   server.Serve("/a", "data");
+  server.Serve("/big", std::string(3 << 20, 'x'));
   server.Start();
   TempDir dir;
   dir.Write("blocker", "a file where a folder should be");
-  auto r = WebRequest::Get(server.Url("/a"));
-  r->SetDownloadHandler(std::make_shared<DownloadHandlerFile>((dir / "blocker/x").string()));
-  SendAndWait(r);
-  EXPECT_EQ(r->result(), WebRequest::Result::DataProcessingError);
-  EXPECT_TRUE(r->isNetworkError());
+  const std::string under = (dir / "blocker/x").string();
+  struct Row {
+    std::string path, target, error;
+  } rows[] = {
+      {"/a", under, "Cannot create file " + under},
+      // A full device: the small body fails when the file is flushed at its end, the large one on
+      // its first write, while the rest is still arriving.
+      {"/a", "/dev/full", "Cannot write file /dev/full"},
+      {"/big", "/dev/full", "Cannot write file /dev/full"},
+  };
+  for (auto& row : rows) {
+    if (row.target == "/dev/full" && access("/dev/full", W_OK) != 0) continue;
+    auto r = WebRequest::Get(server.Url(row.path));
+    auto file = std::make_shared<DownloadHandlerFile>(row.target);
+    file->computeMd5 = true;
+    r->SetDownloadHandler(file);
+    SendAndWait(r);
+    EXPECT_EQ(r->result(), WebRequest::Result::DataProcessingError) << row.path << " " << row.target;
+    EXPECT_TRUE(r->isNetworkError()) << row.target;
+    EXPECT_EQ(r->error(), row.error);
+    EXPECT_EQ(file->md5(), "") << row.target;
+  }
+}
+
+// A named pipe as the download's target: the file sink blocks in its write until the test reads,
+// so the sink falls behind the network for as long as the test wants.
+class BlockedSink {
+ public:
+  explicit BlockedSink(const TempDir& dir) : path_((dir / "sink.fifo").string()) {
+    EXPECT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+    // Opened without waiting, so the sink's own open finds a reader at once.
+    fd_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_GE(fd_, 0);
+  }
+  ~BlockedSink() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  const std::string& path() const { return path_; }
+
+  // Reads until the writer closes its end (only once it has opened it), bounded in time.
+  std::string ReadToEnd(std::chrono::milliseconds limit = 20s) {
+    std::string out;
+    char buf[1 << 16];
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      const ssize_t n = ::read(fd_, buf, sizeof buf);
+      if (n == 0) return out;
+      if (n > 0) out.append(buf, static_cast<size_t>(n));
+    }
+    ADD_FAILURE() << "the sink did not close " << path_;
+    return out;
+  }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+std::string Pattern(size_t size) {
+  std::string body(size, '\0');
+  uint32_t x = 12345;
+  for (auto& c : body) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 24);
+  }
+  return body;
+}
+
+// A download larger than the bound of unwritten bytes, into a sink that falls behind: the transfer
+// pauses instead of queueing the body, and resumes once the sink has caught up.
+TEST_F(WebRequestThreaded, FileDownloadPausesForASlowSinkAndLandsWhole) {
+  const std::string body = Pattern(4 * engine::kMaxQueuedFileBytes);
+  server.Serve("/big.ab", body);
+  server.Start();
+  TempDir dir;
+  BlockedSink sink(dir);
+  const auto before = engine::GetFileSinkStats();
+  auto r = WebRequest::Get(server.Url("/big.ab"));
+  auto file = std::make_shared<DownloadHandlerFile>(sink.path());
+  file->computeMd5 = true;
+  r->SetDownloadHandler(file);
+  auto op = r->SendWebRequest();
+  // Nothing is read yet, so the transfer must stop at the bound.
+  ASSERT_TRUE(PumpUntil([&] { return engine::GetFileSinkStats().pauses > before.pauses; }));
+  EXPECT_FALSE(r->isDone());
+  EXPECT_LT(r->downloadedBytes(), body.size());
+  const std::string got = sink.ReadToEnd();
+  ASSERT_TRUE(PumpUntil([&] { return op->isDone(); }));
+  EXPECT_EQ(r->result(), WebRequest::Result::Success) << r->error();
+  EXPECT_EQ(got.size(), body.size());
+  EXPECT_TRUE(got == body);
+  EXPECT_EQ(file->md5(), engine::Md5::Hex(body.data(), body.size()));
+  EXPECT_LE(engine::GetFileSinkStats().peakQueuedBytes, engine::kMaxQueuedFileBytes + engine::kReceiveBufferBytes);
+}
+
+// Abort while the sink is still writing: the request ends at once, the sink drops the rest, the
+// file is removed when asked, and the sinks go on serving other downloads.
+TEST_F(WebRequestThreaded, AbortWhileTheSinkIsBehindEndsCleanly) {
+  const std::string body = Pattern(4 * engine::kMaxQueuedFileBytes);
+  server.Serve("/big.ab", body);
+  server.Serve("/small.ab", "small");
+  server.Start();
+  TempDir dir;
+  BlockedSink sink(dir);
+  const auto before = engine::GetFileSinkStats();
+  auto r = WebRequest::Get(server.Url("/big.ab"));
+  auto file = std::make_shared<DownloadHandlerFile>(sink.path());
+  file->removeFileOnAbort = true;
+  file->computeMd5 = true;
+  r->SetDownloadHandler(file);
+  int calls = 0;
+  auto op = r->SendWebRequest();
+  op->OnCompleted([&](engine::AsyncOperation&) { ++calls; });
+  ASSERT_TRUE(PumpUntil([&] { return engine::GetFileSinkStats().pauses > before.pauses; }));
+  r->Abort();
+  EXPECT_TRUE(r->isDone());
+  EXPECT_EQ(r->error(), "Request aborted");
+  // The sink finishes the write it is in, then drops what is queued.
+  EXPECT_LT(sink.ReadToEnd().size(), body.size() / 2);
+  r->Dispose();
+  EXPECT_FALSE(std::filesystem::exists(sink.path()));
+  EXPECT_EQ(file->md5(), "");
+  ASSERT_TRUE(PumpUntil([&] { return calls == 1; }));
+
+  auto next = WebRequest::Get(server.Url("/small.ab"));
+  next->SetDownloadHandler(std::make_shared<DownloadHandlerFile>((dir / "small.ab").string()));
+  SendAndWait(next);
+  EXPECT_EQ(next->result(), WebRequest::Result::Success);
+  EXPECT_EQ(TempDir::Read(dir / "small.ab"), "small");
 }
 
 // Records what a scripted handler sees, and on which thread.
