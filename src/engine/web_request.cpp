@@ -79,6 +79,7 @@ struct WebTransfer : std::enable_shared_from_this<WebTransfer> {
   size_t lane = 0;
   bool laneQueued = false;
   bool netEnded = false;
+  bool sinkOpened = false;  // the lane has opened the file (or failed to)
 
   static void PostPump(const std::weak_ptr<WebRequest>& owner) {
     MainThread::Post([owner] {
@@ -115,6 +116,8 @@ size_t PendingBound(const WebTransfer& t) {
 // Wakes the network thread, if it still runs (callable from any thread, also while the program
 // ends).
 void WakeNetThread();
+// Hands a transfer whose file is open to the network thread; false when it no longer runs.
+bool StartOnNetThread(const std::shared_ptr<WebTransfer>& t);
 
 // The file sinks of http downloads: a few threads that write (and hash) the received bytes, so the
 // network thread only receives. Each transfer is bound to one lane, which takes its chunks in the
@@ -186,6 +189,9 @@ class SinkLanes {
 
   // One pass over what the transfer has queued; true when it ended the transfer.
   bool Drain(WebTransfer& t);
+  // The lane's first step: creating the file, then handing the transfer back to the network thread
+  // to start it (true when it ended the transfer instead).
+  bool Open(WebTransfer& t);
 
   std::mutex mutex_;
   bool stop_ = false;
@@ -321,7 +327,24 @@ void EndTransfer(WebTransfer& t) {
   WebTransfer::PostComplete(t.owner);
 }
 
+bool SinkLanes::Open(WebTransfer& t) {
+  t.sinkOpened = true;
+  // Creating the file (and its folders) is the kernel's slowest step of a small download.
+  const bool ok = !t.abort.load() && OpenFileSink(t);
+  if (ok) {
+    {
+      std::lock_guard lock(t.mutex);
+      t.laneQueued = false;  // from now on the network thread posts the chunks
+    }
+    if (StartOnNetThread(t.shared_from_this())) return false;
+    t.abort.store(true);  // the program is ending
+  }
+  EndTransfer(t);
+  return true;
+}
+
 bool SinkLanes::Drain(WebTransfer& t) {
+  if (!t.sinkOpened) return Open(t);
   std::deque<std::string> chunks;
   bool ended;
   {
@@ -622,23 +645,56 @@ class NetThread {
       std::lock_guard lock(gLiveMutex);
       gLive = nullptr;
     }
+    // Handed back by a lane after the loop had stopped: no lane holds them any more.
+    std::vector<std::shared_ptr<WebTransfer>> left;
+    {
+      std::lock_guard lock(mutex_);
+      left.swap(incoming_);
+    }
+    for (auto& t : left) {
+      t->abort.store(true);
+      EndTransfer(*t);
+    }
     curl_multi_cleanup(multi_);
   }
 
   void Start(const std::shared_ptr<WebTransfer>& t) {
-    if (!OpenFileSink(*t)) {
-      EndTransfer(*t);
+    if (t->kind == DownloadHandler::Kind::File && !t->sinkOpened) {
+      // Its lane creates the file first and hands it back (nothing is requested for a file that
+      // cannot be created).
+      t->lane = SinkLanes::Get().Bind();
+      {
+        std::lock_guard lock(t->mutex);
+        t->laneQueued = true;
+      }
+      SinkLanes::Get().Post(t);
       return;
     }
     if (!SetupEasy(*t) || curl_multi_add_handle(multi_, t->easy) != CURLM_OK) {
       t->result = WebRequest::Result::ConnectionError;
       t->error = "Cannot start the transfer";
       Release(*t);
+      Finish(t);
+      return;
+    }
+    running_.emplace(t->easy, t);
+  }
+
+  // The network thread is done with the transfer: a file download ends on its lane, once every
+  // chunk handed over before is written; the others end here.
+  void Finish(const std::shared_ptr<WebTransfer>& t) {
+    if (t->kind != DownloadHandler::Kind::File) {
       EndTransfer(*t);
       return;
     }
-    if (t->kind == DownloadHandler::Kind::File) t->lane = SinkLanes::Get().Bind();
-    running_.emplace(t->easy, t);
+    bool post;
+    {
+      std::lock_guard lock(t->mutex);
+      t->netEnded = true;
+      post = !t->laneQueued;
+      t->laneQueued = true;
+    }
+    if (post) SinkLanes::Get().Post(t);
   }
 
   void Release(WebTransfer& t) {
@@ -656,19 +712,7 @@ class NetThread {
     curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
     Release(*t);
     if (!t->abort.load()) ClassifyHttp(*t, code, finished, status);
-    if (t->kind != DownloadHandler::Kind::File) {
-      EndTransfer(*t);
-      return;
-    }
-    // The lane ends it once every chunk before this point is written.
-    bool post;
-    {
-      std::lock_guard lock(t->mutex);
-      t->netEnded = true;
-      post = !t->laneQueued;
-      t->laneQueued = true;
-    }
-    if (post) SinkLanes::Get().Post(t);
+    Finish(t);
   }
 
   void Loop() {
@@ -736,6 +780,13 @@ class NetThread {
 void WakeNetThread() {
   std::lock_guard lock(gLiveMutex);
   if (gLive) gLive->Wake();
+}
+
+bool StartOnNetThread(const std::shared_ptr<WebTransfer>& t) {
+  std::lock_guard lock(gLiveMutex);
+  if (!gLive) return false;
+  gLive->Add(t);
+  return true;
 }
 
 }  // namespace
