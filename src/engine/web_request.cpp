@@ -79,7 +79,8 @@ struct WebTransfer : std::enable_shared_from_this<WebTransfer> {
   size_t lane = 0;
   bool laneQueued = false;
   bool netEnded = false;
-  bool sinkOpened = false;  // the lane has opened the file (or failed to)
+  bool sinkOpened = false;  // the lane has tried to create the file (lane only)
+  std::atomic<bool> createFailed{false};
 
   static void PostPump(const std::weak_ptr<WebRequest>& owner) {
     MainThread::Post([owner] {
@@ -116,8 +117,6 @@ size_t PendingBound(const WebTransfer& t) {
 // Wakes the network thread, if it still runs (callable from any thread, also while the program
 // ends).
 void WakeNetThread();
-// Hands a transfer whose file is open to the network thread; false when it no longer runs.
-bool StartOnNetThread(const std::shared_ptr<WebTransfer>& t);
 
 // The file sinks of http downloads: a few threads that write (and hash) the received bytes, so the
 // network thread only receives. Each transfer is bound to one lane, which takes its chunks in the
@@ -189,9 +188,6 @@ class SinkLanes {
 
   // One pass over what the transfer has queued; true when it ended the transfer.
   bool Drain(WebTransfer& t);
-  // The lane's first step: creating the file, then handing the transfer back to the network thread
-  // to start it (true when it ended the transfer instead).
-  bool Open(WebTransfer& t);
 
   std::mutex mutex_;
   bool stop_ = false;
@@ -231,7 +227,7 @@ bool Deliver(WebTransfer& t, const char* data, size_t n) {
     case DownloadHandler::Kind::File: {
       if (t.http) {
         // Written on the transfer's lane: the network thread only hands the chunk over.
-        if (t.fileFailed.load()) return false;
+        if (t.fileFailed.load() || t.createFailed.load()) return false;
         std::string chunk(data, n);
         bool post;
         {
@@ -273,8 +269,7 @@ bool OpenFileSink(WebTransfer& t) {
   if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
   t.file = std::fopen(t.filePath.c_str(), "wb");
   if (!t.file) {
-    t.result = WebRequest::Result::DataProcessingError;
-    t.error = "Cannot create file " + t.filePath;
+    t.createFailed.store(true);
     return false;
   }
   if (t.computeMd5) t.md5 = std::make_unique<Md5>();
@@ -313,6 +308,11 @@ void EndTransfer(WebTransfer& t) {
     t.result = WebRequest::Result::DataProcessingError;
     t.error = "Cannot write file " + t.filePath;
   }
+  if (t.createFailed.load() && !t.abort.load()) {
+    // Whatever the answer was, there was nowhere to keep it.
+    t.result = WebRequest::Result::DataProcessingError;
+    t.error = "Cannot create file " + t.filePath;
+  }
   if (t.result == WebRequest::Result::InProgress && !t.abort.load()) {
     t.result = WebRequest::Result::ConnectionError;
     t.error = "Transfer stopped";
@@ -327,24 +327,13 @@ void EndTransfer(WebTransfer& t) {
   WebTransfer::PostComplete(t.owner);
 }
 
-bool SinkLanes::Open(WebTransfer& t) {
-  t.sinkOpened = true;
-  // Creating the file (and its folders) is the kernel's slowest step of a small download.
-  const bool ok = !t.abort.load() && OpenFileSink(t);
-  if (ok) {
-    {
-      std::lock_guard lock(t.mutex);
-      t.laneQueued = false;  // from now on the network thread posts the chunks
-    }
-    if (StartOnNetThread(t.shared_from_this())) return false;
-    t.abort.store(true);  // the program is ending
-  }
-  EndTransfer(t);
-  return true;
-}
-
 bool SinkLanes::Drain(WebTransfer& t) {
-  if (!t.sinkOpened) return Open(t);
+  if (!t.sinkOpened) {
+    // The lane's first step, while the request is on its way: creating the file and its folders,
+    // the kernel's slowest step of a small download.
+    t.sinkOpened = true;
+    if (!t.abort.load() && !OpenFileSink(t)) t.createFailed.store(true);
+  }
   std::deque<std::string> chunks;
   bool ended;
   {
@@ -645,30 +634,18 @@ class NetThread {
       std::lock_guard lock(gLiveMutex);
       gLive = nullptr;
     }
-    // Handed back by a lane after the loop had stopped: no lane holds them any more.
-    std::vector<std::shared_ptr<WebTransfer>> left;
-    {
-      std::lock_guard lock(mutex_);
-      left.swap(incoming_);
-    }
-    for (auto& t : left) {
-      t->abort.store(true);
-      EndTransfer(*t);
-    }
     curl_multi_cleanup(multi_);
   }
 
   void Start(const std::shared_ptr<WebTransfer>& t) {
-    if (t->kind == DownloadHandler::Kind::File && !t->sinkOpened) {
-      // Its lane creates the file first and hands it back (nothing is requested for a file that
-      // cannot be created).
+    if (t->kind == DownloadHandler::Kind::File) {
+      // Its lane creates the file while the request goes out; the chunks queue behind that step.
       t->lane = SinkLanes::Get().Bind();
       {
         std::lock_guard lock(t->mutex);
         t->laneQueued = true;
       }
       SinkLanes::Get().Post(t);
-      return;
     }
     if (!SetupEasy(*t) || curl_multi_add_handle(multi_, t->easy) != CURLM_OK) {
       t->result = WebRequest::Result::ConnectionError;
@@ -780,13 +757,6 @@ class NetThread {
 void WakeNetThread() {
   std::lock_guard lock(gLiveMutex);
   if (gLive) gLive->Wake();
-}
-
-bool StartOnNetThread(const std::shared_ptr<WebTransfer>& t) {
-  std::lock_guard lock(gLiveMutex);
-  if (!gLive) return false;
-  gLive->Add(t);
-  return true;
 }
 
 }  // namespace
