@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -23,6 +24,9 @@ using Assets::Plugins::Code::FileUtils;
 // Files are opened in groups of this many at a time (each group's descriptors stay open until its
 // syncs are done).
 constexpr size_t kSyncGroup = 256;
+// A group's syncs run on this many threads at once: the file system commits syncs that wait at the
+// same time together, where one after the other each waits for a commit of its own.
+constexpr size_t kSyncThreads = 4;
 
 void SyncFd(int fd) {
   ::fsync(fd);
@@ -32,6 +36,17 @@ void SyncFd(int fd) {
 void SyncPath(const std::string& path, int flags) {
   int fd = ::open(path.c_str(), flags | O_CLOEXEC);
   if (fd >= 0) SyncFd(fd);  // gone meanwhile: nothing of it to lose
+}
+
+void SyncAll(const std::vector<int>& fds) {
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < fds.size();) SyncFd(fds[i]);
+  };
+  std::vector<std::thread> helpers;
+  for (size_t i = 1; i < std::min(kSyncThreads, fds.size()); ++i) helpers.emplace_back(work);
+  work();
+  for (auto& h : helpers) h.join();
 }
 
 // The files, then their folders (each once), so that both the bytes and the renames are on disk.
@@ -50,7 +65,7 @@ void SyncFiles(const std::vector<std::string>& files) {
       auto parent = std::filesystem::path(files[i]).parent_path();
       folders.insert(parent.empty() ? "." : parent.string());
     }
-    for (int fd : group) SyncFd(fd);
+    SyncAll(group);
   }
   for (const auto& d : folders) SyncPath(d, O_RDONLY | O_DIRECTORY);
 }
