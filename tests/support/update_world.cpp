@@ -17,11 +17,20 @@ namespace qrva::test {
 namespace fs = std::filesystem;
 using VOVudu::Update::UpdateManager;
 
-void UpdateWorld::SetUp() {
+namespace {
+
+// The client's settings, addresses, secrets and loading-view template back to their start.
+void ResetClientSettings() {
   GameSetting::Reset();
   GameURL::Reset();
   BuildSecrets::Reset();
   VOVudu::Update::UpdatePanel::ClearTemplate();
+}
+
+}  // namespace
+
+void UpdateWorld::SetUp() {
+  ResetClientSettings();
   VOVudu::Update::ContentSettings::isDefaultCombineClientType = true;
   VOVudu::Update::ContentSettings::combineClientFolder.clear();
   package.Install();
@@ -37,10 +46,7 @@ void UpdateWorld::TearDown() {
   if (server) server->Stop();
   ResetEngine();
   capture_.reset();
-  GameSetting::Reset();
-  GameURL::Reset();
-  BuildSecrets::Reset();
-  VOVudu::Update::UpdatePanel::ClearTemplate();
+  ResetClientSettings();
 }
 
 void UpdateWorld::AddContent(const std::string& path, const std::string& bytes) {
