@@ -97,6 +97,8 @@ class StartupRoad : public PatchWorld {
     device::Bootstrap::Start(package.persistentPath());
     StartUpdater(serverPath);
   }
+  // The same against the dev server's content and report addresses.
+  void Start() { Start(server->Url("/cdn"), server->Url("/report")); }
   bool Shown(const std::string& text) const {
     for (const auto& d : Dialogs())
       if (d.message == text) return true;
