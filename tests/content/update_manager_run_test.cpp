@@ -30,21 +30,6 @@ class ScriptedFacade : public PlatformSdkManager {
 
 class UpdateRunThreaded : public qrva::test::UpdateWorld {
  protected:
-  // Twelve files and the two pack lists, the new version "1.0.0.2".
-  void StandardContent() {
-    std::vector<std::string> low, high;
-    for (int i = 0; i < 12; ++i) {
-      const std::string path = "ui/panel" + std::to_string(i) + ".assetbundle";
-      AddContent(path, std::string(1000 + i * 37, static_cast<char>('a' + i)));
-      (i < 8 ? low : high).push_back(path);
-    }
-    AddContent("version/1-15.json", nlohmann::json(low).dump());
-    AddContent("version/16-39.json", nlohmann::json(high).dump());
-    AddContent("luascript.assetbundle", "lua bytes");
-    AddContent("AssetBundles", "manifest bytes");
-    AddContent("main.assetbundle", "dll bytes");
-    Publish("1.0.0.2");
-  }
   std::vector<std::string> Targets() const {
     std::vector<std::string> out;
     for (const auto& r : cdn->Requests()) out.push_back(r.target);
@@ -178,6 +163,30 @@ TEST_F(UpdateRunThreaded, AFileThatAlwaysFailsIsTriedTenTimesAndTheOldVersionSta
   const std::string line = UpdatePanelTerminal::LoadingLine();
   EXPECT_NE(line.find("正在为您下载高清资源..."), std::string::npos) << line;
   EXPECT_EQ(line.find("100%"), std::string::npos) << line;
+}
+
+// A list that cannot be written fails the run although every file arrived: the next start, with
+// the same version record, updates again.
+TEST_F(UpdateRunThreaded, AListThatCannotBeWrittenFailsTheRunAndTheNextStartUpdatesAgain) {
+  StandardContent();
+  // A folder where the list's temporary file goes: every write of the list fails.
+  const std::filesystem::path blocker = Persistent("version/AssetInfo.json_Temp");
+  std::filesystem::create_directories(blocker / "held");
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return completed; }, 60));
+  EXPECT_TRUE(updater->isError());
+  EXPECT_TRUE(Logged("cannot write " + Persistent("version/AssetInfo.json")));
+  EXPECT_EQ(ReadPersistent("version/VersionInfo.json"), files["version/VersionInfo.json"]);
+  EXPECT_EQ(engine::Prefs::GetInt("IsNewPackage"), 0);
+
+  std::filesystem::remove_all(blocker);
+  cdn->ClearRequests();
+  Restart();
+  ASSERT_TRUE(RunUntil([&] { return completed; }, 60));
+  EXPECT_FALSE(updater->isError());
+  EXPECT_EQ(cdn->CountRequests("version/AssetInfo.json"), 1u);
+  EXPECT_EQ(ParseAssetList(ReadPersistent("version/AssetInfo.json")).size(), 14u);
+  EXPECT_EQ(engine::Prefs::GetInt("IsNewPackage"), 1);
 }
 
 TEST_F(UpdateRunThreaded, WrongBytesNeverReplaceAGoodFile) {
