@@ -1,7 +1,8 @@
 // The engine's web request: GET and POST to http(s) (libcurl), file:// and the package's jar:
 // addresses, with buffer, file and scripted download handlers. Created, sent and read on the main
 // thread. Every http(s) transfer runs on the one network thread, which drives them all through one
-// libcurl multi handle, so requests to a server share its kept-alive connections; file and package
+// libcurl multi handle, so requests to a server share its kept-alive connections (the bytes of
+// file downloads are written and hashed on a few file sink threads beside it); file and package
 // reads run on a worker thread each. A completion reaches the operation's callbacks and the
 // routines awaiting it at the first frame boundary after the transfer ends (never inside
 // SendWebRequest).
@@ -71,8 +72,8 @@ class DownloadHandlerBuffer : public DownloadHandler {
   std::string data_;
 };
 
-// Writes the body straight to a file (written on the transfer's thread; parent folders are created
-// and an existing file is replaced).
+// Writes the body straight to a file (over http on a file sink thread, for local reads on the
+// read's thread; parent folders are created and an existing file is replaced).
 class DownloadHandlerFile : public DownloadHandler {
  public:
   explicit DownloadHandlerFile(std::string path) : DownloadHandler(Kind::File), path_(std::move(path)) {}
