@@ -220,7 +220,8 @@ class UpdateManager : public engine::Component {
   void WriteAssetOnLocal(const AssetUpdateInfo& assetData, const std::string& savePath, const std::string& saveTempPath,
                          const std::function<void()>& callback);
   void ChangeLocalAssetInfo(const AssetUpdateInfo& data);
-  void WriteLocalAssetInfo();
+  // True when a list write was handed to the writer.
+  bool WriteLocalAssetInfo();
   void EndUpdate(bool isWriteAsset);
   // The rest of the run's end once its list is on the disk: in the frame the writer is done, so no
   // frame waits for the disk.
@@ -383,8 +384,9 @@ class UpdateManager : public engine::Component {
   // it only the entries changed since the last write.
   bool writerKeepsTable_ = false;
   std::vector<AssetUpdateInfo> _localChanges;
-  // The run's end waits for its last list write.
+  // The run's end waits for its last list write (endWroteList_: the end queued one).
   bool ending_ = false;
+  bool endWroteList_ = false;
   bool localListRead_ = false;
   bool listFetched_ = false;
   int reportsInFlight_ = 0;

@@ -253,10 +253,10 @@ void UpdateManager::ChangeLocalAssetInfo(const AssetUpdateInfo& data) {
 // The list goes to the writer thread; the frame goes on while it is written. Once the writer keeps
 // its own copy of the table, it gets only the entries changed since the last write (the text is
 // made there); before that, the whole list as text.
-void UpdateManager::WriteLocalAssetInfo() {
+bool UpdateManager::WriteLocalAssetInfo() {
   // Without a table of this run (the run ended, none began, or the plan has it) there is nothing
   // to write: an empty list would make the folder's files unknown.
-  if (_isDispose || !hasLocalTable_) return;
+  if (_isDispose || !hasLocalTable_) return false;
   const std::string path = GetAssetLocalPath(AssetInfoFileName);
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
@@ -267,11 +267,12 @@ void UpdateManager::WriteLocalAssetInfo() {
     AssetListWriter::Write(path, SerializeAssetList(_localAssetInfoDic), std::move(_unsyncedFiles));
   }
   _unsyncedFiles.clear();
+  return true;
 }
 
 void UpdateManager::EndUpdate(bool isWriteAsset) {
   if (ending_) return;
-  if (isWriteAsset) WriteLocalAssetInfo();
+  endWroteList_ = isWriteAsset && WriteLocalAssetInfo();
   // The run ends with its list on the disk: at once when nothing is being written, else in the
   // first frame after the writer is done (Update looks every frame).
   ending_ = true;
@@ -279,10 +280,20 @@ void UpdateManager::EndUpdate(bool isWriteAsset) {
 }
 
 void UpdateManager::FinishEndUpdate() {
+  const std::string list = GetAssetLocalPath(AssetInfoFileName);
   const std::string copy = GetAssetLocalPath(ServerAssetInfoFileName);
-  if (!ending_ || AssetListWriter::Busy(GetAssetLocalPath(AssetInfoFileName)) || AssetListWriter::Busy(copy)) return;
+  if (!ending_ || AssetListWriter::Busy(list) || AssetListWriter::Busy(copy)) return;
   ending_ = false;
   if (!AssetListWriter::Wait(copy)) LogRequestLine("cannot write " + copy, GameSetting::Develop == 2);
+  // The version record may be in already: without the list that names the run's files the folder
+  // does not hold that version, so the run failed and the next start updates again.
+  if (endWroteList_ && !AssetListWriter::Wait(list)) {
+    engine::Log::Error("cannot write " + list);
+    _isError = true;
+    SetNewPackage(0);
+    engine::Prefs::Save();
+  }
+  endWroteList_ = false;
   _unsyncedFiles.clear();
   RemoveUpdater();
   if (UpdateComplete) {

@@ -180,6 +180,30 @@ TEST_F(UpdateRunThreaded, AFileThatAlwaysFailsIsTriedTenTimesAndTheOldVersionSta
   EXPECT_EQ(line.find("100%"), std::string::npos) << line;
 }
 
+// A list that cannot be written fails the run although every file arrived: the next start, with
+// the same version record, updates again.
+TEST_F(UpdateRunThreaded, AListThatCannotBeWrittenFailsTheRunAndTheNextStartUpdatesAgain) {
+  StandardContent();
+  // A folder where the list's temporary file goes: every write of the list fails.
+  const std::filesystem::path blocker = Persistent("version/AssetInfo.json_Temp");
+  std::filesystem::create_directories(blocker / "held");
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return completed; }, 60));
+  EXPECT_TRUE(updater->isError());
+  EXPECT_TRUE(Logged("cannot write " + Persistent("version/AssetInfo.json")));
+  EXPECT_EQ(ReadPersistent("version/VersionInfo.json"), files["version/VersionInfo.json"]);
+  EXPECT_EQ(engine::Prefs::GetInt("IsNewPackage"), 0);
+
+  std::filesystem::remove_all(blocker);
+  cdn->ClearRequests();
+  Restart();
+  ASSERT_TRUE(RunUntil([&] { return completed; }, 60));
+  EXPECT_FALSE(updater->isError());
+  EXPECT_EQ(cdn->CountRequests("version/AssetInfo.json"), 1u);
+  EXPECT_EQ(ParseAssetList(ReadPersistent("version/AssetInfo.json")).size(), 14u);
+  EXPECT_EQ(engine::Prefs::GetInt("IsNewPackage"), 1);
+}
+
 TEST_F(UpdateRunThreaded, WrongBytesNeverReplaceAGoodFile) {
   StandardContent();
   // An older good copy of a file is on disk; every answer for the new one is damaged.
