@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/player.h"
 #include "engine/ui/canvas.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_generator.h"
 #include "engine/ui/ui_types.h"
+#include "support/lua_bench.h"
 
 namespace {
 
@@ -42,12 +42,7 @@ void BM_TextLayoutTagged1000Lines(benchmark::State& state) {
 BENCHMARK(BM_TextLayoutTagged1000Lines)->Unit(benchmark::kMillisecond);
 
 void BM_CanvasUpdate500Texts(benchmark::State& state) {
-  engine::Player::Reset();
-  engine::RegisterUiTypes();
-  engine::Screen::SetResolution(1280, 720);
-  engine::GameObject* canvas = engine::GameObject::Create("Canvas").get();
-  canvas->AddComponent<engine::RectTransform>();
-  canvas->AddComponent<engine::Canvas>();
+  engine::GameObject* canvas = bench::FreshCanvas();
   std::vector<engine::Text*> texts;
   for (int i = 0; i < 500; ++i) {
     engine::GameObject* go = engine::GameObject::Create("T" + std::to_string(i), canvas).get();
@@ -71,11 +66,7 @@ BENCHMARK(BM_CanvasUpdate500Texts)->Unit(benchmark::kMillisecond);
 
 // The update with nothing changed: what every frame pays for 500 texts.
 void BM_CanvasUpdate500TextsUnchanged(benchmark::State& state) {
-  engine::Player::Reset();
-  engine::RegisterUiTypes();
-  engine::GameObject* canvas = engine::GameObject::Create("Canvas").get();
-  canvas->AddComponent<engine::RectTransform>();
-  canvas->AddComponent<engine::Canvas>();
+  engine::GameObject* canvas = bench::FreshCanvas();
   for (int i = 0; i < 500; ++i) {
     engine::GameObject* go = engine::GameObject::Create("T", canvas).get();
     go->AddComponent<engine::RectTransform>()->sizeDelta = {300, 40};

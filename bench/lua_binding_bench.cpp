@@ -9,10 +9,12 @@
 #include <string>
 
 #include "lua/class_builder.h"
+#include "support/lua_bench.h"
 
 namespace {
 
-constexpr int kLoop = 1000;
+using bench::kLuaLoop;
+using bench::RunLuaLoop;
 
 struct Counter {
   int value = 0;
@@ -117,39 +119,22 @@ World& TheWorld() {
   return w;
 }
 
-void RunLoop(benchmark::State& st, lua::LuaState& s, const char* fn) {
-  lua_State* L = s.L();
-  lua_getglobal(L, fn);
-  int ref = luaL_ref(L, LUA_REGISTRYINDEX);
-  for (auto _ : st) {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
-    lua_pushnumber(L, kLoop);
-    if (lua_pcall(L, 1, 0, 0) != 0) {
-      st.SkipWithError(lua_tostring(L, -1));
-      lua_pop(L, 1);
-      break;
-    }
-  }
-  luaL_unref(L, LUA_REGISTRYINDEX, ref);
-  st.SetItemsProcessed(st.iterations() * kLoop);
-}
-
-void BM_StaticFunction_Binding(benchmark::State& st) { RunLoop(st, TheWorld().bound, "loop_static"); }
-void BM_StaticFunction_Plain(benchmark::State& st) { RunLoop(st, TheWorld().plain, "loop_static"); }
-void BM_Method_Binding(benchmark::State& st) { RunLoop(st, TheWorld().bound, "loop_method"); }
-void BM_Method_Plain(benchmark::State& st) { RunLoop(st, TheWorld().plain, "loop_method"); }
-void BM_MethodNoProperties_Binding(benchmark::State& st) { RunLoop(st, TheWorld().bound, "loop_method_noprops"); }
-void BM_MethodNoProperties_Plain(benchmark::State& st) { RunLoop(st, TheWorld().plain, "loop_method_noprops"); }
-void BM_PropertyRead_Binding(benchmark::State& st) { RunLoop(st, TheWorld().bound, "loop_field"); }
-void BM_PropertyRead_Plain(benchmark::State& st) { RunLoop(st, TheWorld().plain, "loop_field"); }
+void BM_StaticFunction_Binding(benchmark::State& st) { RunLuaLoop(st, TheWorld().bound, "loop_static"); }
+void BM_StaticFunction_Plain(benchmark::State& st) { RunLuaLoop(st, TheWorld().plain, "loop_static"); }
+void BM_Method_Binding(benchmark::State& st) { RunLuaLoop(st, TheWorld().bound, "loop_method"); }
+void BM_Method_Plain(benchmark::State& st) { RunLuaLoop(st, TheWorld().plain, "loop_method"); }
+void BM_MethodNoProperties_Binding(benchmark::State& st) { RunLuaLoop(st, TheWorld().bound, "loop_method_noprops"); }
+void BM_MethodNoProperties_Plain(benchmark::State& st) { RunLuaLoop(st, TheWorld().plain, "loop_method_noprops"); }
+void BM_PropertyRead_Binding(benchmark::State& st) { RunLuaLoop(st, TheWorld().bound, "loop_field"); }
+void BM_PropertyRead_Plain(benchmark::State& st) { RunLuaLoop(st, TheWorld().plain, "loop_field"); }
 
 void BM_CallLua_Binding(benchmark::State& st) {
   lua::LuaFunction echo = TheWorld().bound.GetFunction("echo");
   int sum = 0;
   for (auto _ : st)
-    for (int i = 0; i < kLoop; ++i) sum += echo.Call<int>(i);
+    for (int i = 0; i < kLuaLoop; ++i) sum += echo.Call<int>(i);
   benchmark::DoNotOptimize(sum);
-  st.SetItemsProcessed(st.iterations() * kLoop);
+  st.SetItemsProcessed(st.iterations() * kLuaLoop);
 }
 
 // The same call by hand: a protected call with a traceback handler, as any careful host does.
@@ -163,7 +148,7 @@ void BM_CallLua_Plain(benchmark::State& st) {
   lua_pop(L, 1);
   int sum = 0;
   for (auto _ : st) {
-    for (int i = 0; i < kLoop; ++i) {
+    for (int i = 0; i < kLuaLoop; ++i) {
       lua_rawgeti(L, LUA_REGISTRYINDEX, tb);
       lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
       lua_pushnumber(L, i);
@@ -179,7 +164,7 @@ void BM_CallLua_Plain(benchmark::State& st) {
   benchmark::DoNotOptimize(sum);
   luaL_unref(L, LUA_REGISTRYINDEX, ref);
   luaL_unref(L, LUA_REGISTRYINDEX, tb);
-  st.SetItemsProcessed(st.iterations() * kLoop);
+  st.SetItemsProcessed(st.iterations() * kLuaLoop);
 }
 
 BENCHMARK(BM_StaticFunction_Binding);

@@ -2,27 +2,17 @@
 // RectTransform:GetWorldCorners() (the way a script would do without the facade). Per call.
 #include <benchmark/benchmark.h>
 
-#include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/player.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_types.h"
 #include "lua/lua_state.h"
 #include "lua/registry.h"
+#include "support/lua_bench.h"
 
 namespace {
 
-constexpr int kLoop = 1000;
-
 void SetUp(lua::LuaState& lua) {
-  engine::Player::Reset();
-  engine::RegisterUiTypes();
-  engine::Screen::SetResolution(1280, 720);
-  engine::GameObject* canvas = engine::GameObject::Create("Canvas").get();
-  canvas->AddComponent<engine::RectTransform>();
-  canvas->AddComponent<engine::Canvas>();
-  engine::GameObject* go = engine::GameObject::Create("Panel", canvas).get();
+  engine::GameObject* go = engine::GameObject::Create("Panel", bench::FreshCanvas()).get();
   auto* r = go->AddComponent<engine::RectTransform>();
   r->anchoredPosition = {12.25f, -7.5f};
   r->sizeDelta = {333.3f, 41.7f};
@@ -33,9 +23,8 @@ void SetUp(lua::LuaState& lua) {
 void Run(benchmark::State& state, const char* loop) {
   lua::LuaState lua;
   SetUp(lua);
-  lua.DoString(std::string("function bench() local s for i = 1, ") + std::to_string(kLoop) + " do " + loop + " end return s end");
-  for (auto _ : state) lua.DoString("last = bench()");
-  state.SetItemsProcessed(state.iterations() * kLoop);
+  lua.DoString(std::string("function bench(n) local s for i = 1, n do ") + loop + " end return s end");
+  bench::RunLuaLoop(state, lua, "bench");
   engine::Player::Reset();
 }
 

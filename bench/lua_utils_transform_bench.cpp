@@ -8,10 +8,11 @@
 #include "engine/player.h"
 #include "lua/lua_state.h"
 #include "lua/registry.h"
+#include "support/lua_bench.h"
 
 namespace {
 
-constexpr int kLoop = 1000;
+using bench::RunLuaLoop;
 
 struct World {
   lua::LuaState lua;
@@ -46,27 +47,10 @@ World& TheWorld() {
   return w;
 }
 
-void RunLoop(benchmark::State& st, const char* fn) {
-  lua_State* L = TheWorld().lua.L();
-  lua_getglobal(L, fn);
-  int ref = luaL_ref(L, LUA_REGISTRYINDEX);
-  for (auto _ : st) {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
-    lua_pushnumber(L, kLoop);
-    if (lua_pcall(L, 1, 0, 0) != 0) {
-      st.SkipWithError(lua_tostring(L, -1));
-      lua_pop(L, 1);
-      break;
-    }
-  }
-  luaL_unref(L, LUA_REGISTRYINDEX, ref);
-  st.SetItemsProcessed(st.iterations() * kLoop);
-}
-
-void BM_SetLocalPosition_LuaUtils(benchmark::State& st) { RunLoop(st, "facade_set"); }
-void BM_SetLocalPosition_Property(benchmark::State& st) { RunLoop(st, "property_set"); }
-void BM_GetPosition_LuaUtils(benchmark::State& st) { RunLoop(st, "facade_get"); }
-void BM_GetPosition_Property(benchmark::State& st) { RunLoop(st, "property_get"); }
+void BM_SetLocalPosition_LuaUtils(benchmark::State& st) { RunLuaLoop(st, TheWorld().lua, "facade_set"); }
+void BM_SetLocalPosition_Property(benchmark::State& st) { RunLuaLoop(st, TheWorld().lua, "property_set"); }
+void BM_GetPosition_LuaUtils(benchmark::State& st) { RunLuaLoop(st, TheWorld().lua, "facade_get"); }
+void BM_GetPosition_Property(benchmark::State& st) { RunLuaLoop(st, TheWorld().lua, "property_get"); }
 
 BENCHMARK(BM_SetLocalPosition_LuaUtils);
 BENCHMARK(BM_SetLocalPosition_Property);

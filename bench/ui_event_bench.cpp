@@ -15,6 +15,7 @@
 #include "engine/ui/ui_types.h"
 #include "lua/lua_state.h"
 #include "lua/registry.h"
+#include "support/lua_bench.h"
 #include "ui/lua_ui_event_listener.h"
 
 namespace {
@@ -29,13 +30,8 @@ engine::GameObject* Rect(const std::string& name, engine::GameObject* parent, gl
 }
 
 engine::GameObject* World() {
-  engine::Player::Reset();
-  engine::RegisterUiTypes();
-  engine::Screen::SetResolution(1280, 720);
+  engine::GameObject* canvas = bench::FreshCanvas();
   engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-  engine::GameObject* canvas = engine::GameObject::Create("Canvas").get();
-  canvas->AddComponent<engine::RectTransform>();
-  canvas->AddComponent<engine::Canvas>();
   return canvas;
 }
 

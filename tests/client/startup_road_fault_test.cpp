@@ -34,10 +34,7 @@ class StartupRoadThreaded : public qrva::test::StartupRoad {
   // A start from the first scene, as the client makes it, with both init addresses at initUrl:
   // the launcher reads its settings and sends the init request.
   Launch* StartLaunch(const std::string& initUrl) {
-    qrva::test::ResetEngine();
-    ClearLines();
-    CaptureLines();
-    engine::RegisterUiTypes();
+    FreshEngine();
     CrashReport::Reset();
     device::JavaRuntime::Reset();
     activity = device::PlayerActivity::Install(package.persistentPath());
@@ -261,12 +258,16 @@ TEST_F(StartupRoadThreaded, EveryRequestUnderEveryFaultEndsInItsDialogOrRetryAnd
     // Never reported as success: no restart into a patch, no finished run unless the row's end is
     // one, and nothing set as a complete package.
     EXPECT_EQ(activity->restarts, 0);
-    if (row.request == Request::Init) EXPECT_FALSE(Logged("TabChange"));
+    if (row.request == Request::Init) {
+      EXPECT_FALSE(Logged("TabChange"));
+    }
     if (row.end == End::Question || row.end == End::Retried) {
       EXPECT_FALSE(completed);
       EXPECT_NE(engine::Prefs::GetInt("IsNewPackage"), 1);
     }
-    if (row.end == End::NoPatchThisStart) EXPECT_EQ(ReadPersistent("newupdateso/patchsoversion.txt"), "p1");
+    if (row.end == End::NoPatchThisStart) {
+      EXPECT_EQ(ReadPersistent("newupdateso/patchsoversion.txt"), "p1");
+    }
 
     // Stop the client where it stands, then look at what it leaves for the next start.
     engine::Prefs::Save();
@@ -276,16 +277,24 @@ TEST_F(StartupRoadThreaded, EveryRequestUnderEveryFaultEndsInItsDialogOrRetryAnd
     for (const auto& [file, was] : before) {
       const std::string& now = after.at(file);
       if (now == was) continue;
-      if (file == "version/VersionInfo.json") EXPECT_EQ(now, files[file]) << file;
-      if (file == "version/ServerAssetInfo.json") EXPECT_EQ(now, serverList) << file;
-      if (file == "newupdateso/patchsoversion.txt") EXPECT_EQ(now, patchText) << file;
+      if (file == "version/VersionInfo.json") {
+        EXPECT_EQ(now, files[file]) << file;
+      }
+      if (file == "version/ServerAssetInfo.json") {
+        EXPECT_EQ(now, serverList) << file;
+      }
+      if (file == "newupdateso/patchsoversion.txt") {
+        EXPECT_EQ(now, patchText) << file;
+      }
       if (file == "version/AssetInfo.json") {
         std::string why;
         EXPECT_TRUE(UpdateManager::ReadServerList(now, why)) << file << ": " << why;
       }
     }
     const std::string prefs = qrva::test::TempDir::Read(package.dir().str() + "/prefs.json");
-    if (!prefs.empty()) EXPECT_TRUE(nlohmann::json::accept(prefs)) << prefs;
+    if (!prefs.empty()) {
+      EXPECT_TRUE(nlohmann::json::accept(prefs)) << prefs;
+    }
     if (HasFailure()) break;
   }
 }

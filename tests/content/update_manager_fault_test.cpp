@@ -51,7 +51,7 @@ TEST_F(StartupRoadThreaded, AnUnreadableServerListIsAFailedRequestOnBothPaths) {
       const auto before = Kept();
       content.Write("version/AssetInfo.json", body);
       cdn->ClearRequests();
-      Start(server->Url("/cdn"), server->Url("/report"));
+      Start();
       ASSERT_TRUE(RunUntil([&] { return Shown(kListQuestion); }));
       EXPECT_EQ(cdn->CountRequests("version/AssetInfo.json"), 6u);
       EXPECT_FALSE(completed);
@@ -99,7 +99,7 @@ TEST_F(StartupRoadThreaded, MalformedServerEntriesFailTheRunAndDroppedEntriesLea
     list.replace(list.find(good), good.size(), bad);
     content.Write("version/AssetInfo.json", list);
     cdn->ClearRequests();
-    Start(server->Url("/cdn"), server->Url("/report"));
+    Start();
     ASSERT_TRUE(RunUntil([&] { return completed; }));
     EXPECT_TRUE(updater->isError());
     EXPECT_EQ(cdn->CountRequests("ui/panel5.assetbundle"), 0u);
@@ -137,7 +137,7 @@ TEST_F(StartupRoadThreaded, OversizeAndTrickleAnswersEndTheAttempt) {
     cdn->ClearFaults();
     cdn->ClearRequests();
     cdn->SetFault(row.path, row.fault);
-    Start(server->Url("/cdn"), server->Url("/report"));
+    Start();
     if (row.question) {
       ASSERT_TRUE(RunUntil([&] { return !Dialogs().empty(); }));
       EXPECT_EQ(cdn->CountRequests(row.path), 6u);
@@ -179,7 +179,7 @@ TEST_F(StartupRoadThreaded, TheDecisionComparesVersionsAndHonoursTheUpdateSwitch
     if (row.isNewPackage >= 0) engine::Prefs::SetInt("IsNewPackage", row.isNewPackage);
     engine::Prefs::Save();
     cdn->ClearRequests();
-    Start(server->Url("/cdn"), server->Url("/report"));
+    Start();
     GameSetting::isUpdate = row.isUpdate;
     ASSERT_TRUE(RunUntil([&] { return completed; }));
     EXPECT_EQ(cdn->CountRequests("ui/panel0.assetbundle") > 0, row.plan);
@@ -192,7 +192,7 @@ TEST_F(StartupRoadThreaded, TheDecisionComparesVersionsAndHonoursTheUpdateSwitch
 TEST_F(StartupRoadThreaded, AfterTheRunDisposeKeepsTheListAndTheBackKeyIsLuasOnceTheViewIsGone) {
   StandardContent();
   SeedPersistent();
-  Start(server->Url("/cdn"), server->Url("/report"));
+  Start();
   ASSERT_TRUE(RunUntil([&] { return completed; }));
   const std::string list = ReadPersistent("version/AssetInfo.json");
   ASSERT_GT(ParseAssetList(list).size(), 10u);
@@ -222,7 +222,7 @@ TEST_F(StartupRoadThreaded, APatchVersionFileThatCannotBeWrittenIsAFailedPatch) 
   SeedPersistent();
   std::filesystem::remove(Persistent("newupdateso/patchsoversion.txt"));
   std::filesystem::create_directories(Persistent("newupdateso/patchsoversion.txt"));  // a folder in its place
-  Start(server->Url("/cdn"), server->Url("/report"));
+  Start();
   ASSERT_TRUE(RunUntil([&] { return Shown(kPatchFailed) || activity->restarts > 0; }));
   EXPECT_EQ(activity->restarts, 0);
   EXPECT_TRUE(Logged("UpdatePatchVersion failed : "));
@@ -237,7 +237,7 @@ TEST_F(StartupRoadThreaded, ThePatchersRetriesBackOffItsFigureIsRoundedAndItsHin
                     {"so_x86.zip", Zip({{"libqrva.so.new", Noise(992000, 2)}})}});
   cdn->SetFault("newupdateso/1.0.0/so_x86.zip", {Fault::Kind::Status, 404});
   SeedPersistent();
-  Start(server->Url("/cdn"), server->Url("/report"));
+  Start();
   engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaCarrierDataNetwork);
   ASSERT_TRUE(RunUntil([&] { return !Dialogs().empty(); }));
   EXPECT_EQ(Dialogs()[0].message, "你现在处于非WIFI状态，是否更新 <color=#ff0000>1MB</color> APP资源?");
@@ -341,7 +341,7 @@ TEST_F(StartupRoadThreaded, CheckAndPlanPaths) {
     cdn->ClearFaults();
     cdn->ClearRequests();
     row.arrange();
-    Start(server->Url("/cdn"), server->Url("/report"));
+    Start();
     row.started();
     ASSERT_TRUE(RunUntil(row.ended));
     row.check();
@@ -407,7 +407,7 @@ TEST_F(StartupRoadThreaded, TheLocalListIsWrittenEveryTenFilesAndNotWhenNothingI
   SeedPersistent();
   std::filesystem::remove(Persistent("version/AssetInfo.json"));
   cdn->SetResponseDelay(30);  // files finish a few frames apart
-  Start(server->Url("/cdn"), server->Url("/report"));
+  Start();
   std::vector<size_t> seen;
   ASSERT_TRUE(RunUntil([&] {
     // Lists are written off the main thread, the latest waiting one winning: wait for each before
@@ -430,7 +430,7 @@ TEST_F(StartupRoadThreaded, TheLocalListIsWrittenEveryTenFilesAndNotWhenNothingI
   engine::Prefs::SetInt("IsNewPackage", 1);
   engine::Prefs::Save();
   cdn->ClearRequests();
-  Start(server->Url("/cdn"), server->Url("/report"));
+  Start();
   ASSERT_TRUE(RunUntil([&] { return completed; }));
   EXPECT_EQ(cdn->CountRequests("f/0.ab"), 0u);
   EXPECT_EQ(ReadPersistent("version/AssetInfo.json"), local);

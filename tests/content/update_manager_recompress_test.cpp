@@ -46,6 +46,16 @@ class UpdateManagerRecompressThreaded : public ::testing::Test {
     VOVudu::Update::AssetLoadManagerPlugins::Reset();
   }
 
+  // Installs the start-up package (the loading view's template with it) and reads the updater's
+  // roots again; the view's parent "Top" is in place.
+  void InstallWithView(qrva::test::StartupPackage& package) {
+    package.Install();
+    engine::Package::ClearShared();
+    updater->UpdateServerPath();
+    engine::RegisterUiTypes();
+    VOVudu::Update::UpdatePanel::ClearTemplate();
+    engine::GameObject::Create("Top");
+  }
   static std::string Bundle(const std::string& name) {
     engine::AssetBundleWriter w(name);
     w.AddText("a.lua", "return 1");
@@ -99,12 +109,7 @@ TEST_F(UpdateManagerRecompressThreaded, AFailedPassAsksToRestartAndItsButtonQuit
   // The start-up package with the loading view, whose dialog the alert is.
   qrva::test::StartupPackage package;
   package.Set("AssetBundles/Android/ui/bad.ab", "not a bundle");
-  package.Install();
-  engine::Package::ClearShared();
-  updater->UpdateServerPath();
-  engine::RegisterUiTypes();
-  VOVudu::Update::UpdatePanel::ClearTemplate();
-  engine::GameObject::Create("Top");
+  InstallWithView(package);
   VOVudu::Update::UpdatePanel view;
   UpdateManager::AssetMd5Info().Add("ui/bad.ab", "1", "x");
   int next = 0;
@@ -124,12 +129,7 @@ TEST_F(UpdateManagerRecompressThreaded, AFailedPassAsksToRestartAndItsButtonQuit
 TEST_F(UpdateManagerRecompressThreaded, WhileThePassRunsTheViewShowsItsProgress) {
   qrva::test::StartupPackage package;
   for (const char* name : {"ui/a.ab", "ui/b.ab", "ui/c.ab"}) package.Set(std::string("AssetBundles/Android/") + name, Bundle(name));
-  package.Install();
-  engine::Package::ClearShared();
-  updater->UpdateServerPath();
-  engine::RegisterUiTypes();
-  VOVudu::Update::UpdatePanel::ClearTemplate();
-  engine::GameObject::Create("Top");
+  InstallWithView(package);
   updater->InitView(false, false, 0, "");
   for (const char* name : {"ui/a.ab", "ui/b.ab", "ui/c.ab"}) UpdateManager::AssetMd5Info().Add(name, "1", "x");
   std::set<std::string> shown;

@@ -30,21 +30,6 @@ class ScriptedFacade : public PlatformSdkManager {
 
 class UpdateRunThreaded : public qrva::test::UpdateWorld {
  protected:
-  // Twelve files and the two pack lists, the new version "1.0.0.2".
-  void StandardContent() {
-    std::vector<std::string> low, high;
-    for (int i = 0; i < 12; ++i) {
-      const std::string path = "ui/panel" + std::to_string(i) + ".assetbundle";
-      AddContent(path, std::string(1000 + i * 37, static_cast<char>('a' + i)));
-      (i < 8 ? low : high).push_back(path);
-    }
-    AddContent("version/1-15.json", nlohmann::json(low).dump());
-    AddContent("version/16-39.json", nlohmann::json(high).dump());
-    AddContent("luascript.assetbundle", "lua bytes");
-    AddContent("AssetBundles", "manifest bytes");
-    AddContent("main.assetbundle", "dll bytes");
-    Publish("1.0.0.2");
-  }
   std::vector<std::string> Targets() const {
     std::vector<std::string> out;
     for (const auto& r : cdn->Requests()) out.push_back(r.target);

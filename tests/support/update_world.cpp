@@ -17,11 +17,20 @@ namespace qrva::test {
 namespace fs = std::filesystem;
 using VOVudu::Update::UpdateManager;
 
-void UpdateWorld::SetUp() {
+namespace {
+
+// The client's settings, addresses, secrets and loading-view template back to their start.
+void ResetClientSettings() {
   GameSetting::Reset();
   GameURL::Reset();
   BuildSecrets::Reset();
   VOVudu::Update::UpdatePanel::ClearTemplate();
+}
+
+}  // namespace
+
+void UpdateWorld::SetUp() {
+  ResetClientSettings();
   VOVudu::Update::ContentSettings::isDefaultCombineClientType = true;
   VOVudu::Update::ContentSettings::combineClientFolder.clear();
   package.Install();
@@ -37,10 +46,7 @@ void UpdateWorld::TearDown() {
   if (server) server->Stop();
   ResetEngine();
   capture_.reset();
-  GameSetting::Reset();
-  GameURL::Reset();
-  BuildSecrets::Reset();
-  VOVudu::Update::UpdatePanel::ClearTemplate();
+  ResetClientSettings();
 }
 
 void UpdateWorld::AddContent(const std::string& path, const std::string& bytes) {
@@ -58,22 +64,48 @@ void UpdateWorld::Publish(const std::string& versionCode, const std::string& pac
   content.Write("version/AssetInfo.json", serverList);
 }
 
+void UpdateWorld::StandardContent() {
+  std::vector<std::string> low, high;
+  for (int i = 0; i < 12; ++i) {
+    const std::string path = "ui/panel" + std::to_string(i) + ".assetbundle";
+    AddContent(path, std::string(1000 + i * 37, static_cast<char>('a' + i)));
+    (i < 8 ? low : high).push_back(path);
+  }
+  AddContent("version/1-15.json", nlohmann::json(low).dump());
+  AddContent("version/16-39.json", nlohmann::json(high).dump());
+  AddContent("luascript.assetbundle", "lua bytes");
+  AddContent("AssetBundles", "manifest bytes");
+  AddContent("main.assetbundle", "dll bytes");
+  Publish("1.0.0.2");
+}
+
 UpdateManager* UpdateWorld::Boot() {
+  FreshEngine();
+  ClientRoots(server->Url("/report"));
+  return StartUpdater(server->Url("/cdn"));
+}
+
+void UpdateWorld::FreshEngine() {
   ResetEngine();
   CaptureLines();
   engine::RegisterUiTypes();
+}
+
+void UpdateWorld::ClientRoots(const std::string& reportUrl) {
   engine::Application::SetPlatform(engine::RuntimePlatform::Android);
   engine::Application::SetDataPath((package.dir() / "app.zip").string());
   engine::Application::SetPersistentDataPath(package.persistentPath());
   engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
   engine::Prefs::SetFilePath(package.dir().str() + "/prefs.json");
-  GameURL::data = nlohmann::ordered_json{{"loginErrolURL", server->Url("/report")}};
+  GameURL::data = nlohmann::ordered_json{{"loginErrolURL", reportUrl}};
+}
+
+UpdateManager* UpdateWorld::StartUpdater(const std::string& serverPath) {
   engine::GameObject::Create("Top");
   completed = false;
-  auto go = engine::GameObject::Create("Launch");
-  updater = go->AddComponent<UpdateManager>();
+  updater = engine::GameObject::Create("Launch")->AddComponent<UpdateManager>();
   updater->InitView(false, false, 0, "");
-  updater->ServerPath = server->Url("/cdn");
+  updater->ServerPath = serverPath;
   updater->UpdateServerPath();
   updater->GetLocalVersionComplete = [this] {
     updater->UpdateComplete = [this] { completed = true; };

@@ -48,8 +48,17 @@ class UpdateWorld : public ::testing::Test {
   void AddContent(const std::string& path, const std::string& bytes);
   // Writes the server's version record and asset list (every content file, the record included).
   void Publish(const std::string& versionCode, const std::string& packInfo = "1-15;16-39");
-  // Starts the server (once) and a fresh world with the updater, and runs it in the launcher's order.
+  // Twelve files (ui/panel0 to 11, the nth of 1000 + 37 n bytes), the two pack lists ("1-15" the
+  // first eight) and the extras; version "1.0.0.2".
+  void StandardContent();
+  // A fresh world with the updater, run in the launcher's order against the dev server.
   VOVudu::Update::UpdateManager* Boot();
+  // Boot's steps, for worlds that add to it: a fresh engine (a new log capture, the UI types); the
+  // client's roots (Android, the package's paths and preferences, a LAN) and its report address;
+  // the updater under "Top", started against serverPath.
+  void FreshEngine();
+  void ClientRoots(const std::string& reportUrl);
+  VOVudu::Update::UpdateManager* StartUpdater(const std::string& serverPath);
   // A later start of the client: a fresh world over the same package, data and preferences.
   VOVudu::Update::UpdateManager* Restart();
   // Frames of 0.02 s (about 1 ms of wall time each) until pred holds; `seconds` of wall time fail the test.

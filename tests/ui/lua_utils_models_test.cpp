@@ -52,8 +52,12 @@ TEST_F(LuaUtilsModels, UIShadowSetsOnlyThePropertiesNotMinus999) {
     EXPECT_EQ(material().shader->name(), "Custom/Object_UIshadow");
     EXPECT_EQ(material().HasProperty("high"), r.wantHigh.has_value()) << r.high;
     EXPECT_EQ(material().HasProperty("posZ"), r.wantPosZ.has_value()) << r.posZ;
-    if (r.wantHigh) EXPECT_FLOAT_EQ(material().GetFloat("high"), *r.wantHigh);
-    if (r.wantPosZ) EXPECT_FLOAT_EQ(material().GetFloat("posZ"), *r.wantPosZ);
+    if (r.wantHigh) {
+      EXPECT_FLOAT_EQ(material().GetFloat("high"), *r.wantHigh);
+    }
+    if (r.wantPosZ) {
+      EXPECT_FLOAT_EQ(material().GetFloat("posZ"), *r.wantPosZ);
+    }
   }
   auto bare = engine::GameObject::Create("Bare");
   EXPECT_THROW(LuaUtils::SetUIShadow(bare.get(), 1, 1), std::invalid_argument);

@@ -83,7 +83,9 @@ TEST(FaultSwitchThreaded, EachFaultShapesTheAnswerAndCountsDown) {
     if (res) {
       EXPECT_EQ(res->status, row.status);
       EXPECT_EQ(res->body.size(), row.size);
-      if (row.fault.kind == Fault::Kind::WrongBytes) EXPECT_NE(res->body, bytes);
+      if (row.fault.kind == Fault::Kind::WrongBytes) {
+        EXPECT_NE(res->body, bytes);
+      }
     }
     auto again = client.Get("/cdn/a.bin");  // the fault was for one answer
     ASSERT_TRUE(again);
