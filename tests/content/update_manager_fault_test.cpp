@@ -374,7 +374,7 @@ TEST_F(StartupRoadThreaded, ARunDisposedWhileItsListsAreOnThePoolDropsThemAndKee
     const std::string list = ReadPersistent("version/AssetInfo.json");
     const std::string record = ReadPersistent("version/VersionInfo.json");
     cdn->ClearRequests();
-    Start(server->Url("/cdn"), server->Url("/report"));
+    Start();
     // Looked at in every frame after the results posted from the pool are in and before the
     // routines run, so the moment is seen however fast the pool is.
     bool disposed = false;
