@@ -9,7 +9,9 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -82,14 +84,42 @@ class Writer {
       std::lock_guard lock(mutex_);
       auto& job = jobs_[path];
       job.text = std::move(text);
-      job.queued = true;
-      for (auto& f : syncFirst) job.sync.push_back(std::move(f));
-      if (!job.listed) {
-        job.listed = true;
-        order_.push_back(path);
-      }
+      job.fromTable = false;
+      Queue(path, job, std::move(syncFirst));
     }
     cv_.notify_all();
+  }
+
+  void Keep(const std::string& path, AssetInfoTable table) {
+    std::lock_guard lock(mutex_);
+    auto& job = jobs_[path];
+    job.table = std::make_shared<AssetInfoTable>(std::move(table));
+    job.changes.clear();
+    job.dropTable = false;
+  }
+
+  void Apply(const std::string& path, std::vector<AssetUpdateInfo> changes, std::vector<std::string> syncFirst) {
+    {
+      std::lock_guard lock(mutex_);
+      auto& job = jobs_[path];
+      for (auto& c : changes) job.changes.push_back(std::move(c));
+      job.text.clear();
+      job.fromTable = true;
+      Queue(path, job, std::move(syncFirst));
+    }
+    cv_.notify_all();
+  }
+
+  void Drop(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    auto it = jobs_.find(path);
+    if (it == jobs_.end()) return;
+    if (it->second.queued || it->second.busy) {
+      it->second.dropTable = true;  // the writes queued before still need it
+    } else {
+      it->second.table.reset();
+      it->second.changes.clear();
+    }
   }
 
   bool Busy(const std::string& path) {
@@ -111,12 +141,36 @@ class Writer {
  private:
   struct Job {
     std::string text;
+    // The writer's copy of the table and the changes not yet set into it; a queued write of
+    // fromTable makes its text from them.
+    std::shared_ptr<AssetInfoTable> table;
+    std::vector<AssetUpdateInfo> changes;
+    bool fromTable = false;
+    bool dropTable = false;
     std::vector<std::string> sync;
     bool queued = false;  // a text waits
     bool listed = false;  // in order_
     bool busy = false;    // being written
     bool lastOk = true;
   };
+
+  void Queue(const std::string& path, Job& job, std::vector<std::string> syncFirst) {
+    job.queued = true;
+    for (auto& f : syncFirst) job.sync.push_back(std::move(f));
+    if (!job.listed) {
+      job.listed = true;
+      order_.push_back(path);
+    }
+  }
+
+  // The text of a queued write that is made from the kept table: the changes set into the copy
+  // first (off the lock; the copy is the writer's). None when there is no copy.
+  static std::optional<std::string> TableText(const std::shared_ptr<AssetInfoTable>& table,
+                                              const std::vector<AssetUpdateInfo>& changes) {
+    if (!table) return std::nullopt;
+    for (const auto& c : changes) table->Set(c);
+    return SerializeAssetList(*table);
+  }
 
   Writer() : thread_([this] { Loop(); }) {}
   ~Writer() {
@@ -139,17 +193,28 @@ class Writer {
       job.listed = false;
       std::string text = std::move(job.text);
       std::vector<std::string> sync = std::move(job.sync);
+      const bool fromTable = job.fromTable;
+      std::shared_ptr<AssetInfoTable> table = job.table;
+      std::vector<AssetUpdateInfo> changes = std::move(job.changes);
       job.text.clear();
       job.sync.clear();
+      job.changes.clear();
       job.queued = false;
       job.busy = true;
       lock.unlock();
+      std::optional<std::string> made;
+      if (fromTable || !changes.empty()) made = TableText(table, changes);
       SyncFiles(sync);
-      const bool ok = FileUtils::WriteFile(path, text);
+      const bool ok = fromTable ? made && FileUtils::WriteFile(path, *made) : FileUtils::WriteFile(path, text);
       lock.lock();
       auto& after = jobs_[path];
       after.busy = false;
       after.lastOk = ok;
+      if (after.dropTable && !after.queued) {
+        after.table.reset();
+        after.changes.clear();
+        after.dropTable = false;
+      }
       done_.notify_all();
     }
   }
@@ -168,6 +233,17 @@ class Writer {
 void AssetListWriter::Write(const std::string& filePath, std::string text, std::vector<std::string> syncFirst) {
   Writer::Get().Write(filePath, std::move(text), std::move(syncFirst));
 }
+
+void AssetListWriter::Keep(const std::string& filePath, AssetInfoTable table) {
+  Writer::Get().Keep(filePath, std::move(table));
+}
+
+void AssetListWriter::Apply(const std::string& filePath, std::vector<AssetUpdateInfo> changes,
+                            std::vector<std::string> syncFirst) {
+  Writer::Get().Apply(filePath, std::move(changes), std::move(syncFirst));
+}
+
+void AssetListWriter::Drop(const std::string& filePath) { Writer::Get().Drop(filePath); }
 
 bool AssetListWriter::Wait(const std::string& filePath) { return Writer::Get().Wait(filePath); }
 

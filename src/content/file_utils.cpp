@@ -9,8 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
+#include <unordered_map>
 
 #include "engine/log.h"
 
@@ -20,12 +23,34 @@ namespace Assets::Plugins::Code {
 
 namespace {
 
-constexpr size_t kLockStripes = 64;
+// One lock per target while someone holds or waits for it: a writer of one file never waits for
+// the write (and the flush) of another.
+struct PathLocks {
+  struct Entry {
+    std::mutex mutex;
+    size_t users = 0;
+  };
+  std::mutex mutex;
+  std::unordered_map<std::string, std::unique_ptr<Entry>> entries;
 
-std::array<std::mutex, kLockStripes>& Stripes() {
-  static std::array<std::mutex, kLockStripes> stripes;
-  return stripes;
-}
+  static PathLocks& Get() {
+    static PathLocks locks;
+    return locks;
+  }
+  Entry& Join(const std::string& key) {
+    std::lock_guard lock(mutex);
+    auto& entry = entries[key];
+    if (!entry) entry = std::make_unique<Entry>();
+    ++entry->users;
+    return *entry;
+  }
+  void Leave(const std::string& key) {
+    std::lock_guard lock(mutex);
+    auto it = entries.find(key);
+    it->second->mutex.unlock();
+    if (--it->second->users == 0) entries.erase(it);
+  }
+};
 
 [[noreturn]] void ThrowErrno(const std::string& what) { throw std::system_error(errno, std::generic_category(), what); }
 
@@ -85,11 +110,21 @@ bool Replace(const std::string& filePath, const std::function<void(int fd, const
 
 }  // namespace
 
-std::unique_lock<std::mutex> FileUtils::LockPath(const std::string& filePath) {
+FileUtils::PathLock::PathLock(std::string key) : key_(std::move(key)) {
+  PathLocks::Get().Join(key_).mutex.lock();
+  held_ = true;
+}
+
+void FileUtils::PathLock::unlock() {
+  if (!held_) return;
+  held_ = false;
+  PathLocks::Get().Leave(key_);
+}
+
+FileUtils::PathLock FileUtils::LockPath(const std::string& filePath) {
   std::error_code ec;
   fs::path abs = fs::absolute(fs::path(filePath), ec);
-  std::string key = ec ? filePath : abs.lexically_normal().string();
-  return std::unique_lock(Stripes()[std::hash<std::string>{}(key) % kLockStripes]);
+  return PathLock(ec ? filePath : abs.lexically_normal().string());
 }
 
 bool FileUtils::WriteFile(const std::string& filePath, std::string_view data) {

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Assets::Plugins::Code {
@@ -32,8 +33,21 @@ class FileUtils {
   static std::optional<std::string> GetFilesByDirectory(const std::string& path, const std::string& type);
 
   // The lock that serialises writers of one target; writers outside this class that replace a content
-  // file hold it around their own write.
-  static std::unique_lock<std::mutex> LockPath(const std::string& filePath);
+  // file hold it around their own write. Writers of other targets never wait for it.
+  class PathLock {
+   public:
+    PathLock(PathLock&& other) noexcept : key_(std::move(other.key_)), held_(std::exchange(other.held_, false)) {}
+    PathLock& operator=(PathLock&&) = delete;
+    ~PathLock() { unlock(); }
+    void unlock();
+
+   private:
+    friend class FileUtils;
+    explicit PathLock(std::string key);
+    std::string key_;
+    bool held_ = false;
+  };
+  static PathLock LockPath(const std::string& filePath);
 
   // The temporary file a write of filePath goes through.
   static std::string TempPath(const std::string& filePath) { return filePath + "_Temp"; }

@@ -32,6 +32,7 @@ std::optional<std::string> UpdateManager::PackagedAssetMd5(std::string_view asse
 UpdateManager::UpdateManager() { Instance = this; }
 
 UpdateManager::~UpdateManager() {
+  ReleaseWriterTable();
   if (Instance == this) Instance = nullptr;
 }
 

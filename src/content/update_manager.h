@@ -172,7 +172,9 @@ class UpdateManager : public engine::Component {
   void AddVersionFiles();
   void AddLocalAssetUpdateInfos();
   void CheckDownloadFullPack();
-  void CheckDownloadFiles();
+  // The comparison step of the plan; its work on the two tables runs off the main thread (see
+  // PlanDownloads) and the routine ends in the frame its result is back.
+  engine::Routine CheckDownloadFiles();
   void DeleteLowVersionRes(const std::vector<std::string>& list);
   void CheckIsEnoughFreeDiskSpace(std::function<void()> callback);
   bool CheckIsCanUpdateVersionInfoFile(const AssetUpdateInfo* assetData) const;
@@ -193,6 +195,23 @@ class UpdateManager : public engine::Component {
   };
   static Comparison CompareAssetLists(const std::vector<std::string>& candidates, const AssetInfoTable& local,
                                       const AssetInfoTable& server);
+  // What the comparison step works on and gives back: the candidates (the server's paths on a full
+  // pack), both tables (the local one without the entries the server dropped), the comparison, the
+  // number of entries dropped, and a copy of the pruned local table for the list writer.
+  struct DownloadPlan {
+    std::vector<std::string> candidates;
+    AssetInfoTable local;
+    AssetInfoTable server;
+    Comparison comparison;
+    size_t deleted = 0;
+    AssetInfoTable writerCopy;
+  };
+  // The comparison step on its own data (any thread; logs the comparison's lines).
+  static void PlanDownloads(DownloadPlan& plan, bool fullPack);
+  // Every path of a server list, the version record last.
+  static std::vector<std::string> FullPackCandidates(const AssetInfoTable& server);
+  // The table without the entries of list.
+  static void PruneTable(AssetInfoTable& table, const std::vector<std::string>& list);
 
   // The download run.
   void StartUpdate();
@@ -201,7 +220,7 @@ class UpdateManager : public engine::Component {
   void WriteAssetOnLocal(const AssetUpdateInfo& assetData, const std::string& savePath, const std::string& saveTempPath,
                          const std::function<void()>& callback);
   void ChangeLocalAssetInfo(const AssetUpdateInfo& data);
-  // True when a list text was handed to the writer.
+  // True when a list write was handed to the writer.
   bool WriteLocalAssetInfo();
   void EndUpdate(bool isWriteAsset);
   // The rest of the run's end once its list is on the disk: in the frame the writer is done, so no
@@ -303,6 +322,27 @@ class UpdateManager : public engine::Component {
   bool TakeSilentListRetry(std::function<void()> restart);
   // The disk-space question for downloads that failed for want of room; "重试" starts them again.
   void AskForRoom(AssetUpdateInfo assetData);
+  // Work of the once-per-run steps whose cost grows with a list: it runs on the shared pool, and
+  // done turns true at the first frame boundary after it ended (a routine awaits that, and resumes
+  // in the same frame). Until then, what work fills belongs to it. An exception ends the work with
+  // its text in failure. keep is let go on the main thread, after the work.
+  struct PoolWork {
+    bool done = false;
+    std::string failure;
+  };
+  static std::shared_ptr<PoolWork> OffMainThread(std::function<void()> work, std::shared_ptr<const void> keep = {});
+  // The server list of a finished request, read on the pool (see ReadServerList); the request is
+  // let go on the main thread.
+  struct ServerListRead {
+    std::string text, why;
+    std::optional<AssetInfoTable> list;
+  };
+  static std::shared_ptr<PoolWork> ReadServerListOnPool(std::shared_ptr<engine::WebRequest> request,
+                                                        std::shared_ptr<ServerListRead> read);
+  // The writer's copy of the local table is let go (after the writes queued for it).
+  void ReleaseWriterTable();
+  // Whether the run that had id run ended (or was disposed) since.
+  bool RunEnded(int run) const { return run != runId_ || _isDispose; }
 
   std::shared_ptr<UpdatePanel> updatePanel_;
   bool isAnimtaionTip = false;
@@ -337,8 +377,13 @@ class UpdateManager : public engine::Component {
   size_t running_ = 0;
   int runId_ = 0;
   bool updateByGameDone_ = false;
-  // The plan read a local table for this run (WriteLocalAssetInfo writes nothing without one).
+  // The plan read a local table for this run (WriteLocalAssetInfo writes nothing without one);
+  // false while the comparison has the table.
   bool hasLocalTable_ = false;
+  // The list writer keeps its own copy of the local table for this run: the periodic write hands
+  // it only the entries changed since the last write.
+  bool writerKeepsTable_ = false;
+  std::vector<AssetUpdateInfo> _localChanges;
   // The run's end waits for its last list write (endWroteList_: the end queued one).
   bool ending_ = false;
   bool endWroteList_ = false;

@@ -184,8 +184,26 @@ engine::Routine UpdateManager::ParserLocalAssetInfo() {
     auto request = BoundedGet(url, bounds.maxListBytes, bounds.listTimeoutMs);
     co_await request->SendWebRequest();
     if (request->error().empty()) {
-      content = request->downloadHandler()->text();
-      _localAssetInfoDic = ParserResVersionList(content);
+      // The text is copied and read on the pool; the request is let go on the main thread.
+      struct Read {
+        std::string text;
+        AssetInfoTable table;
+      };
+      auto read = std::make_shared<Read>();
+      const engine::WebRequest* answer = request.get();
+      auto work = OffMainThread(
+          [read, answer] {
+            read->text = answer->downloadHandler()->text();
+            read->table = ParserResVersionList(read->text);
+          },
+          request);
+      co_await engine::Until{work, [](std::shared_ptr<PoolWork>& w) { return w->done; }};
+      if (work->failure.empty()) {
+        content = std::move(read->text);
+        _localAssetInfoDic = std::move(read->table);
+      } else {
+        engine::Log::Error(url + " : " + work->failure);
+      }
     } else {
       engine::Log::Error(url + " : " + request->error());
     }
@@ -205,8 +223,11 @@ engine::Routine UpdateManager::ParserLocalAssetInfo() {
                                                (_serverVersionInfo ? _serverVersionInfo->VersionCode : ""));
     auto request = BoundedGet(url, bounds.maxListBytes, bounds.listTimeoutMs);
     co_await request->SendWebRequest();
-    std::string text, why;
-    auto list = ReadServerList(*request, text, why);
+    auto read = std::make_shared<ServerListRead>();
+    co_await engine::Until{ReadServerListOnPool(request, read), [](std::shared_ptr<PoolWork>& w) { return w->done; }};
+    std::string& text = read->text;
+    std::string& why = read->why;
+    auto& list = read->list;
     if (list) {
       const std::string copy = GetAssetLocalPath(ServerAssetInfoFileName);
       if (FileUtils::WriteFile(copy, text)) {

@@ -13,11 +13,13 @@
 #include "content/content_path.h"
 #include "content/content_settings.h"
 #include "content/file_utils.h"
+#include "content/thread_pool.h"
 #include "content/update_manager.h"
 #include "core/game_setting.h"
 #include "core/log_quote.h"
 #include "engine/application.h"
 #include "engine/log.h"
+#include "engine/main_thread.h"
 #include "engine/prefs.h"
 #include "engine/text.h"
 #include "engine/web_request.h"
@@ -157,7 +159,9 @@ std::optional<AssetInfoTable> UpdateManager::ReadServerList(const engine::WebReq
 }
 
 engine::Routine UpdateManager::ParserAssetInfo() {
+  const int run = runId_;
   co_await ReadLocalList();
+  if (RunEnded(run)) co_return;  // no question for a run that is over
   if (!localListRead_) {
     ReConnectRequest([this] { StartCoroutine(ParserAssetInfo()); }, "读取本地信息失败，是否重新读取？");
     co_return;
@@ -176,11 +180,50 @@ engine::Routine UpdateManager::ParserAssetInfo() {
       AddVersionFiles();
     }
   }
-  CheckDownloadFiles();
+  co_await CheckDownloadFiles();
+  if (RunEnded(run)) co_return;
   CheckIsEnoughFreeDiskSpace([this] {
     if (!_updateResList.empty()) StartUpdate();
     else EndUpdate(CheckIsNeedUpdateBySameVersion());
   });
+}
+
+std::shared_ptr<UpdateManager::PoolWork> UpdateManager::OffMainThread(std::function<void()> work,
+                                                                      std::shared_ptr<const void> keep) {
+  auto state = std::make_shared<PoolWork>();
+  qrva::ThreadPool::Shared().QueueUserWorkItem([state, work = std::move(work), keep = std::move(keep)]() mutable {
+    std::string failure;
+    try {
+      work();
+    } catch (const std::exception& e) {
+      failure = e.what();
+      if (failure.empty()) failure = "failed";
+    } catch (...) {
+      failure = "failed";
+    }
+    work = nullptr;  // what it held goes here, before the main thread reads the results
+    // The posted message is what hands the results over: the main thread reads them only after it.
+    engine::MainThread::Post([state, failure = std::move(failure), keep = std::move(keep)] {
+      state->failure = failure;
+      state->done = true;
+    });
+  });
+  return state;
+}
+
+std::shared_ptr<UpdateManager::PoolWork> UpdateManager::ReadServerListOnPool(std::shared_ptr<engine::WebRequest> request,
+                                                                            std::shared_ptr<ServerListRead> read) {
+  const engine::WebRequest* answer = request.get();
+  return OffMainThread(
+      [read, answer] {
+        try {
+          read->list = ReadServerList(*answer, read->text, read->why);
+        } catch (const std::exception& e) {
+          read->list.reset();
+          read->why = std::string("unreadable asset list: ") + e.what();
+        }
+      },
+      std::move(request));
 }
 
 std::string UpdateManager::ServerVersionCode() const {
@@ -194,8 +237,11 @@ engine::Routine UpdateManager::FetchServerList() {
   for (;;) {
     auto request = BoundedGet(serverUrl, bounds.maxListBytes, bounds.listTimeoutMs);
     co_await request->SendWebRequest();
-    std::string text, why;
-    auto list = ReadServerList(*request, text, why);
+    auto read = std::make_shared<ServerListRead>();
+    co_await engine::Until{ReadServerListOnPool(request, read), [](std::shared_ptr<PoolWork>& w) { return w->done; }};
+    std::string& text = read->text;
+    std::string& why = read->why;
+    auto& list = read->list;
     if (!list) {
       // An answer that cannot be the list is a failed request: it is never stored or used.
       LogRequestLine(serverUrl + " : " + why, GameSetting::Develop == 2);
@@ -264,8 +310,17 @@ engine::Routine UpdateManager::ReadLocalList() {
       engine::Log::Error(url + " : " + request->error());
       co_return;
     }
+    auto table = std::make_shared<AssetInfoTable>();
+    const engine::WebRequest* answer = request.get();
+    auto work = OffMainThread([table, answer] { *table = ParserResVersionList(answer->downloadHandler()->data()); },
+                              request);
+    co_await engine::Until{work, [](std::shared_ptr<PoolWork>& w) { return w->done; }};
+    if (!work->failure.empty()) {
+      engine::Log::Error(url + " : " + work->failure);
+      co_return;
+    }
     reconnectCount = 0;
-    _localAssetInfoDic = ParserResVersionList(request->downloadHandler()->text());
+    _localAssetInfoDic = std::move(*table);
   }
   hasLocalTable_ = true;
   localListRead_ = true;
@@ -316,13 +371,16 @@ void UpdateManager::AddLocalAssetUpdateInfos() {
   for (auto& p : add) _localResList.push_back(std::move(p));
 }
 
-void UpdateManager::CheckDownloadFullPack() {
-  _localResList.clear();
-  _localResList.reserve(_serverAssetInfoDic.size());
-  for (const auto& e : _serverAssetInfoDic)
-    if (e.Path != VersionInfoFileName) _localResList.emplace_back(e.Path);
-  _localResList.push_back(VersionInfoFileName);
+std::vector<std::string> UpdateManager::FullPackCandidates(const AssetInfoTable& server) {
+  std::vector<std::string> out;
+  out.reserve(server.size() + 1);
+  for (const auto& e : server)
+    if (e.Path != VersionInfoFileName) out.emplace_back(e.Path);
+  out.push_back(VersionInfoFileName);
+  return out;
 }
+
+void UpdateManager::CheckDownloadFullPack() { _localResList = FullPackCandidates(_serverAssetInfoDic); }
 
 UpdateManager::Comparison UpdateManager::CompareAssetLists(const std::vector<std::string>& candidates,
                                                            const AssetInfoTable& local, const AssetInfoTable& server) {
@@ -348,32 +406,70 @@ UpdateManager::Comparison UpdateManager::CompareAssetLists(const std::vector<std
   return out;
 }
 
-void UpdateManager::CheckDownloadFiles() {
+void UpdateManager::PlanDownloads(DownloadPlan& plan, bool fullPack) {
+  if (fullPack) plan.candidates = FullPackCandidates(plan.server);
+  plan.comparison = CompareAssetLists(plan.candidates, plan.local, plan.server);
+  std::vector<std::string> deleteResList;
+  for (const auto& e : plan.local)
+    if (!plan.server.contains(e.Path)) deleteResList.emplace_back(e.Path);
+  plan.deleted = deleteResList.size();
+  PruneTable(plan.local, deleteResList);
+  plan.writerCopy = plan.local;
+}
+
+engine::Routine UpdateManager::CheckDownloadFiles() {
   _updateResList.clear();
-  if (GameSetting::isFullPack) CheckDownloadFullPack();
-  auto comparison = CompareAssetLists(_localResList, _localAssetInfoDic, _serverAssetInfoDic);
+  // The tables are the job's until it is back: while they are out the main thread holds empty
+  // ones, and writes no list from them.
+  const int run = runId_;
+  const bool hadTable = hasLocalTable_;
+  auto plan = std::make_shared<DownloadPlan>();
+  plan->candidates = std::move(_localResList);
+  plan->local = std::move(_localAssetInfoDic);
+  plan->server = std::move(_serverAssetInfoDic);
+  _localResList.clear();
+  _localAssetInfoDic.Clear();
+  _serverAssetInfoDic.Clear();
+  hasLocalTable_ = false;
+  auto work = OffMainThread([plan, fullPack = GameSetting::isFullPack] { PlanDownloads(*plan, fullPack); });
+  co_await engine::Until{work, [](std::shared_ptr<PoolWork>& w) { return w->done; }};
+  if (RunEnded(run)) co_return;  // the run ended meanwhile: its tables are gone with it
+  if (!work->failure.empty()) {
+    engine::Log::Error("download plan failed: " + work->failure);
+    _isError = true;
+    EndUpdate(false);
+    co_return;
+  }
+  _localResList = std::move(plan->candidates);
+  _localAssetInfoDic = std::move(plan->local);
+  _serverAssetInfoDic = std::move(plan->server);
+  hasLocalTable_ = hadTable;
+  if (hasLocalTable_) {
+    AssetListWriter::Keep(GetAssetLocalPath(AssetInfoFileName), std::move(plan->writerCopy));
+    writerKeepsTable_ = true;
+    _localChanges.clear();
+  }
+  auto& comparison = plan->comparison;
   _updateResList = std::move(comparison.updates);
   _updateCountSize += comparison.totalSize;
   _updateResCount = static_cast<int>(_updateResList.size());
   if (comparison.malformed > 0) _isError = true;
   RaiseProgress();
-  std::vector<std::string> deleteResList;
-  for (const auto& e : _localAssetInfoDic)
-    if (!_serverAssetInfoDic.contains(e.Path)) deleteResList.emplace_back(e.Path);
-  engine::Log::Info("deleteResList = " + std::to_string(deleteResList.size()));
+  engine::Log::Info("deleteResList = " + std::to_string(plan->deleted));
   engine::Log::Info("_updateResCount = " + std::to_string(_updateResCount));
-  DeleteLowVersionRes(deleteResList);
 }
 
-void UpdateManager::DeleteLowVersionRes(const std::vector<std::string>& list) {
+void UpdateManager::PruneTable(AssetInfoTable& table, const std::vector<std::string>& list) {
   if (list.empty()) return;
   std::unordered_set<std::string_view> drop(list.begin(), list.end());
   AssetInfoTable kept;
-  kept.Reserve(_localAssetInfoDic.size());
-  for (const auto& e : _localAssetInfoDic)
+  kept.Reserve(table.size());
+  for (const auto& e : table)
     if (!drop.contains(e.Path)) kept.Add(e.Path, e.Size, e.Md5);
-  _localAssetInfoDic = std::move(kept);
+  table = std::move(kept);
 }
+
+void UpdateManager::DeleteLowVersionRes(const std::vector<std::string>& list) { PruneTable(_localAssetInfoDic, list); }
 
 bool UpdateManager::HasFreeDiskSpaceFor(int64_t bytes) {
   const int64_t need = bytes / 1048576;

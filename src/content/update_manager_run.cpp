@@ -246,18 +246,26 @@ void UpdateManager::WriteAssetOnLocal(const AssetUpdateInfo& assetData, const st
 
 void UpdateManager::ChangeLocalAssetInfo(const AssetUpdateInfo& data) {
   _localAssetInfoDic.Set(data);
+  if (writerKeepsTable_) _localChanges.push_back(data);
   if (!m_UpdateResByGame && _downloadFinishResNumber % 10 == 0) WriteLocalAssetInfo();
 }
 
-// The list goes to the writer thread as text; the frame goes on while it is written.
+// The list goes to the writer thread; the frame goes on while it is written. Once the writer keeps
+// its own copy of the table, it gets only the entries changed since the last write (the text is
+// made there); before that, the whole list as text.
 bool UpdateManager::WriteLocalAssetInfo() {
-  // Without a table of this run (the run ended, or none began) there is nothing to write: an
-  // empty list would make the folder's files unknown.
+  // Without a table of this run (the run ended, none began, or the plan has it) there is nothing
+  // to write: an empty list would make the folder's files unknown.
   if (_isDispose || !hasLocalTable_) return false;
   const std::string path = GetAssetLocalPath(AssetInfoFileName);
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
-  AssetListWriter::Write(path, SerializeAssetList(_localAssetInfoDic), std::move(_unsyncedFiles));
+  if (writerKeepsTable_) {
+    AssetListWriter::Apply(path, std::move(_localChanges), std::move(_unsyncedFiles));
+    _localChanges.clear();
+  } else {
+    AssetListWriter::Write(path, SerializeAssetList(_localAssetInfoDic), std::move(_unsyncedFiles));
+  }
   _unsyncedFiles.clear();
   return true;
 }
@@ -310,11 +318,19 @@ void UpdateManager::RemoveUpdater() {
   ResetRunCounters();
   _localAssetInfoDic.Clear();
   hasLocalTable_ = false;
+  ReleaseWriterTable();
   _updateResList.clear();
   _serverAssetInfoDic.Clear();
   waitingForRoom_.clear();
   ++runId_;
   running_ = 0;
+}
+
+void UpdateManager::ReleaseWriterTable() {
+  if (!writerKeepsTable_) return;
+  AssetListWriter::Drop(GetAssetLocalPath(AssetInfoFileName));
+  writerKeepsTable_ = false;
+  _localChanges.clear();
 }
 
 void UpdateManager::requestError(const std::string& str) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -99,6 +100,25 @@ TEST(FileUtilsThreaded, WritersOfOneTargetNeverInterleave) {
   reader.join();
   EXPECT_EQ(failures, 0);
   EXPECT_EQ(torn, 0);
+}
+
+// While one target is held (a list being written and flushed), the locks of other targets are
+// taken at once: a file moved into place never waits for another file's write.
+TEST(FileUtilsThreaded, HoldingOneTargetNeverHoldsUpAnother) {
+  TempDir dir;
+  auto held = FileUtils::LockPath((dir / "version/AssetInfo.json").string());
+  std::atomic<int> taken{0};
+  std::thread other([&] {
+    for (int i = 0; i < 500; ++i) {
+      auto lock = FileUtils::LockPath((dir / ("bundles/f" + std::to_string(i) + ".assetbundle")).string());
+      ++taken;
+    }
+  });
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (taken < 500 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+  EXPECT_EQ(taken, 500);
+  held.unlock();  // lets a waiting thread go, so a failure still ends
+  other.join();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The start-up road under failure, against a real dev server on 127.0.0.1: unreadable and
 // malformed lists, oversize and trickled answers, the update decision, the end of a run, the
 // patcher's failures, and the plan's paths.
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -9,7 +10,9 @@
 #include "content/asset_list_writer.h"
 #include "content/md5_hex.h"
 #include "content/patch_so_update_manager.h"
+#include "content/thread_pool.h"
 #include "engine/input.h"
+#include "engine/player.h"
 #include "engine/time.h"
 #include "platform/android_sdk_manager.h"
 #include "support/startup_road.h"
@@ -343,6 +346,54 @@ TEST_F(StartupRoadThreaded, CheckAndPlanPaths) {
     ASSERT_TRUE(RunUntil(row.ended));
     row.check();
     engine::Player::Reset();
+  }
+}
+
+// A run disposed while its local list is read, or its lists are compared, on the pool drops what
+// comes back: no question, no download, and the local list on the disk is never replaced (the
+// tables are out while the pool has them: an empty one must not be written).
+TEST_F(StartupRoadThreaded, ARunDisposedWhileItsListsAreOnThePoolDropsThemAndKeepsTheLocalList) {
+  StandardContent();
+  const auto count = [this](const std::string& text) {
+    const auto lines = Lines();
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != l.npos; });
+  };
+  const struct {
+    const char* name;
+    std::function<bool()> onPool;
+    bool serverListAsked;
+  } rows[] = {
+      // The local list's text is read on the pool (its timing line is out) and its table not yet back.
+      {"local list", [&] { return count("---解析耗时---") == 1 && updater->localAssetInfo().empty(); }, false},
+      // The pack lists are in and both tables are out with the comparison.
+      {"comparison", [&] { return count("count = ") > 0 && updater->serverAssetInfo().empty(); }, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    SeedPersistent();
+    const std::string list = ReadPersistent("version/AssetInfo.json");
+    const std::string record = ReadPersistent("version/VersionInfo.json");
+    cdn->ClearRequests();
+    Start();
+    // Looked at in every frame after the results posted from the pool are in and before the
+    // routines run, so the moment is seen however fast the pool is.
+    bool disposed = false;
+    engine::Player::AddHook(engine::FramePhase::Update, [&] {
+      if (disposed || !row.onPool()) return;
+      updater->DisposeUpdate();
+      disposed = true;
+    });
+    ASSERT_TRUE(RunUntil([&] { return disposed; }));
+    ASSERT_TRUE(qrva::ThreadPool::Shared().WaitIdle(std::chrono::seconds(10)));
+    Frames(5);
+    ASSERT_TRUE(AssetListWriter::Wait(updater->GetAssetLocalPath("version/AssetInfo.json")));
+    EXPECT_EQ(ReadPersistent("version/AssetInfo.json"), list);
+    EXPECT_EQ(ReadPersistent("version/VersionInfo.json"), record);
+    EXPECT_EQ(cdn->CountRequests("version/AssetInfo.json") > 0, row.serverListAsked);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(cdn->CountRequests("ui/panel" + std::to_string(i) + ".assetbundle"), 0u);
+    EXPECT_EQ(updater->updateResCount(), 0);
+    EXPECT_TRUE(Dialogs().empty());
+    EXPECT_FALSE(completed);
   }
 }
 
