@@ -8,7 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=build/default
-out=$bin/update-bench
+# QRVA_BENCH_DIR puts the run's folders elsewhere (e.g. /dev/shm, where a sync costs nothing).
+out=${QRVA_BENCH_DIR:-$bin}/update-bench
 runs=${QRVA_BENCH_RUNS:-5}
 files=2000
 rm -rf "$out"
@@ -55,10 +56,15 @@ sed -i "s#127.0.0.1:8460#127.0.0.1:$port#g" "$out/package/assets/config.txt"
 now() { date +%s.%N; }
 median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
+# Before each timed run, untimed: the disk writes out what earlier runs left in memory (curl's files
+# are never synced, and the folder just removed), so no run pays for another's write-back.
+settle() { sync; }
+
 # One start of the client on a fresh data folder; prints the seconds until Lua's Main ran.
 client_run() {
   local log=$out/client.log
   rm -rf "$out/data"
+  settle
   local t0
   t0=$(now)
   stdbuf -oL $bin/qrva-client --package "$out/app.zip" --data "$out/data" --dialog ok "$@" >"$log" 2>&1 &
@@ -91,6 +97,7 @@ curl_run() {
     echo "output = \"$out/curl/$i\"" >>"$cfg"
     i=$((i + 1))
   done < <(python3 -c 'import json,sys; [print(e["Path"]) for e in json.load(open(sys.argv[1]))]' "$content/version/AssetInfo.json")
+  settle
   local t0
   t0=$(now)
   curl -s --no-progress-meter -f --parallel --parallel-max 3 -K "$cfg"
