@@ -443,6 +443,16 @@ class BlockedSink {
   int fd_ = -1;
 };
 
+// A request for url written into the sink, with its MD5 taken.
+std::pair<std::shared_ptr<WebRequest>, std::shared_ptr<DownloadHandlerFile>> DownloadInto(const std::string& url,
+                                                                                          const BlockedSink& sink) {
+  auto r = WebRequest::Get(url);
+  auto file = std::make_shared<DownloadHandlerFile>(sink.path());
+  file->computeMd5 = true;
+  r->SetDownloadHandler(file);
+  return {r, file};
+}
+
 std::string Pattern(size_t size) {
   std::string body(size, '\0');
   uint32_t x = 12345;
@@ -462,10 +472,7 @@ TEST_F(WebRequestThreaded, FileDownloadPausesForASlowSinkAndLandsWhole) {
   TempDir dir;
   BlockedSink sink(dir);
   const auto before = engine::GetFileSinkStats();
-  auto r = WebRequest::Get(server.Url("/big.ab"));
-  auto file = std::make_shared<DownloadHandlerFile>(sink.path());
-  file->computeMd5 = true;
-  r->SetDownloadHandler(file);
+  auto [r, file] = DownloadInto(server.Url("/big.ab"), sink);
   auto op = r->SendWebRequest();
   // Nothing is read yet, so the transfer must stop at the bound.
   ASSERT_TRUE(PumpUntil([&] { return engine::GetFileSinkStats().pauses > before.pauses; }));
@@ -490,11 +497,8 @@ TEST_F(WebRequestThreaded, AbortWhileTheSinkIsBehindEndsCleanly) {
   TempDir dir;
   BlockedSink sink(dir);
   const auto before = engine::GetFileSinkStats();
-  auto r = WebRequest::Get(server.Url("/big.ab"));
-  auto file = std::make_shared<DownloadHandlerFile>(sink.path());
+  auto [r, file] = DownloadInto(server.Url("/big.ab"), sink);
   file->removeFileOnAbort = true;
-  file->computeMd5 = true;
-  r->SetDownloadHandler(file);
   int calls = 0;
   auto op = r->SendWebRequest();
   op->OnCompleted([&](engine::AsyncOperation&) { ++calls; });
