@@ -33,7 +33,8 @@ struct State {
   bool tty = false;
   UpdatePanelTerminal::Answer answer = UpdatePanelTerminal::Answer::Wait;
   std::string lastLine;
-  double lastLook = -1;   // real time of the last look at the loading view
+  double lastDraw = -1;   // real time the loading line was last drawn
+  std::string pendingLine;  // the view's latest line, not drawn yet
   bool lineOpen = false;  // an in-place line is on screen without its newline
   std::set<int64_t> shownDialogs;
   // The dialog waiting for a number from the keyboard, and the typed text so far.
@@ -45,7 +46,7 @@ struct State {
   int endStatus = -1;
 };
 
-constexpr double kLookSeconds = 0.25;
+constexpr double kDrawSeconds = 0.25;
 
 State& S() {
   static State s;
@@ -372,20 +373,24 @@ void TakeTypedAnswer(State& s, std::unique_lock<std::mutex>& lock) {
 
 void UpdatePanelTerminal::Poll() {
   State& s = S();
-  // The loading view is looked at a few times a second, and always when a dialog comes up, so the
-  // line shows the latest state without being drawn on every change.
+  // The loading line is drawn a few times a second, and always when a dialog comes up, as the
+  // view's latest state; the last state is drawn before the view goes away, however soon.
   const double now = engine::Time::realtimeSinceStartup();
   const auto dialogs = AlertPanel::OnScreen();
   bool newDialog = false;
   for (const AlertPanel::Shown& dialog : dialogs) newDialog |= !s.shownDialogs.contains(dialog.root->GetInstanceID());
-  const bool look = newDialog || s.lastLook < 0 || now - s.lastLook >= kLookSeconds;
-  std::string line;
-  if (look) {
-    line = LoadingLine();
-    s.lastLook = now;
-  }
+  std::string line = LoadingLine();
   std::unique_lock lock(OutMutex());
-  if (look) ShowLoadingLine(s, std::move(line));
+  if (line.empty()) {
+    if (!s.pendingLine.empty()) ShowLoadingLine(s, std::exchange(s.pendingLine, {}));
+    ShowLoadingLine(s, {});
+  } else if (newDialog || s.lastDraw < 0 || now - s.lastDraw >= kDrawSeconds) {
+    if (line != s.lastLine) s.lastDraw = now;
+    ShowLoadingLine(s, std::move(line));
+    s.pendingLine.clear();
+  } else {
+    s.pendingLine = std::move(line);
+  }
   const bool keyboard = s.answer == Answer::Wait && s.options.keyboardFd >= 0;
   if (ShowDialogs(s, dialogs, keyboard, lock) && keyboard) TakeTypedAnswer(s, lock);
   std::fflush(s.out);

@@ -86,6 +86,23 @@ TEST_F(UpdatePanelTerminalThreaded, RapidChangesDrawTheLatestStateAQuarterSecond
   EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2);
 }
 
+// A view that goes away within a quarter second of its last change still has that change drawn.
+TEST_F(UpdatePanelTerminalThreaded, TheLastStateIsDrawnBeforeTheViewGoesAway) {
+  UpdatePanelTerminal::Attach("", out);
+  UpdatePanel view;
+  view.InitView(true, "下载中", 0.02f);
+  view.setProgress(10);
+  Frames(1);
+  view.setProgress(100);
+  Frames(1);
+  view.Destory();
+  Frames(2);
+  const std::string printed = Printed();
+  EXPECT_NE(printed.find("[##------------------]  10%"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("[####################] 100%"), std::string::npos) << printed;
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2);
+}
+
 TEST_F(UpdatePanelTerminalThreaded, DialogsAreShownAndAnsweredAsScripted) {
   struct Row {
     const char* answer;
