@@ -86,6 +86,10 @@ client_run() {
   echo "$t1 - $t0" | bc -l
 }
 
+# curl fetching the same files at the updater's own addresses (path + "_" + MD5 + "?0"; the version
+# record by its plain path), three at a time, so the server does the same work for both. With
+# "sync" as argument its folder is synced too before the time is taken: the durable form the
+# client's own runs end in.
 curl_run() {
   local cfg=$out/curl.cfg
   rm -rf "$out/curl"
@@ -96,30 +100,37 @@ curl_run() {
     echo "url = \"http://127.0.0.1:$port/cdn/AssetBundles/Android/$p\"" >>"$cfg"
     echo "output = \"$out/curl/$i\"" >>"$cfg"
     i=$((i + 1))
-  done < <(python3 -c 'import json,sys; [print(e["Path"]) for e in json.load(open(sys.argv[1]))]' "$content/version/AssetInfo.json")
+  done < <(python3 -c '
+import json, sys
+for e in json.load(open(sys.argv[1])):
+    p = e["Path"]
+    print(p if p == "version/VersionInfo.json" else p + "_" + e["Md5"] + "?0")' "$content/version/AssetInfo.json")
   settle
   local t0
   t0=$(now)
   curl -s --no-progress-meter -f --parallel --parallel-max 3 -K "$cfg"
+  [ "${1:-}" = sync ] && sync -f "$out/curl"
   local t1
   t1=$(now)
   echo "$t1 - $t0" | bc -l
 }
 
 count=$(python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))))' "$content/version/AssetInfo.json")
-paced=() unpaced=() curls=()
+paced=() unpaced=() curls=() synced=()
 for r in $(seq "$runs"); do
   curls+=("$(curl_run)")
+  synced+=("$(curl_run sync)")
   paced+=("$(client_run)")
   unpaced+=("$(client_run --dt 0.00001)")
 done
 c=$(printf '%s\n' "${curls[@]}" | median)
+cs=$(printf '%s\n' "${synced[@]}" | median)
 p=$(printf '%s\n' "${paced[@]}" | median)
 u=$(printf '%s\n' "${unpaced[@]}" | median)
 floor=$(echo "$count / 3 / 30 + $c" | bc -l)
-printf 'update-bench: %d files, median of %d: curl %.2f s; client at 30 fps %.2f s (one-frame floor %.2f s, x%.2f); unpaced %.2f s (x%.2f curl)\n' \
-  "$count" "$runs" "$c" "$p" "$floor" "$(echo "$p / $floor" | bc -l)" "$u" "$(echo "$u / $c" | bc -l)"
-echo "update-bench: curl ${curls[*]}; 30 fps ${paced[*]}; unpaced ${unpaced[*]}"
+printf 'update-bench: %d files, median of %d: curl %.2f s (synced %.2f s); client at 30 fps %.2f s (one-frame floor %.2f s, x%.2f); unpaced %.2f s (x%.2f curl, x%.2f synced curl)\n' \
+  "$count" "$runs" "$c" "$cs" "$p" "$floor" "$(echo "$p / $floor" | bc -l)" "$u" "$(echo "$u / $c" | bc -l)" "$(echo "$u / $cs" | bc -l)"
+echo "update-bench: curl ${curls[*]}; synced curl ${synced[*]}; 30 fps ${paced[*]}; unpaced ${unpaced[*]}"
 
 # Frames until Main on a start that finds nothing to update: the fewest N for which --frames N
 # reaches it.
