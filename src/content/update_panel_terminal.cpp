@@ -35,6 +35,9 @@ struct State {
   std::string lastLine;
   double lastDraw = -1;   // real time the loading line was last drawn
   std::string pendingLine;  // the view's latest line, not drawn yet
+  // The loading view once found: read every frame while it lives, searched for again only when a
+  // draw is due, so a game without the view pays no search each frame.
+  engine::Handle<engine::GameObject> view;
   bool lineOpen = false;  // an in-place line is on screen without its newline
   std::set<int64_t> shownDialogs;
   // The dialog waiting for a number from the keyboard, and the typed text so far.
@@ -207,10 +210,10 @@ void UpdatePanelTerminal::Attach(const Options& options) {
   engine::Player::AddHook(engine::FramePhase::Update, [] { Poll(); });
 }
 
-std::string UpdatePanelTerminal::LoadingLine() {
-  engine::Handle<engine::GameObject> view = engine::GameObject::Find("UpdatePanel");
-  if (!view) return {};
-  engine::GameObject* root = view.get();
+namespace {
+
+// The loading line of the view under root.
+std::string LineOf(engine::GameObject* root) {
   std::string line;
   std::string status = TextOf(root, "TextField");
   std::string hint = TextOf(root, "tipLabel");
@@ -231,6 +234,13 @@ std::string UpdatePanelTerminal::LoadingLine() {
     line += *part;
   }
   return line;
+}
+
+}  // namespace
+
+std::string UpdatePanelTerminal::LoadingLine() {
+  engine::Handle<engine::GameObject> view = engine::GameObject::Find("UpdatePanel");
+  return view ? LineOf(view.get()) : std::string();
 }
 
 namespace {
@@ -379,12 +389,19 @@ void UpdatePanelTerminal::Poll() {
   const auto dialogs = AlertPanel::OnScreen();
   bool newDialog = false;
   for (const AlertPanel::Shown& dialog : dialogs) newDialog |= !s.shownDialogs.contains(dialog.root->GetInstanceID());
-  std::string line = LoadingLine();
+  const bool due = newDialog || s.lastDraw < 0 || now - s.lastDraw >= kDrawSeconds;
+  engine::GameObject* root = s.view.get();
+  if (root && !root->activeInHierarchy()) root = nullptr;
+  if (!root && due) {
+    s.view = engine::GameObject::Find("UpdatePanel");
+    root = s.view.get();
+  }
+  std::string line = root ? LineOf(root) : std::string();
   std::unique_lock lock(OutMutex());
   if (line.empty()) {
     if (!s.pendingLine.empty()) ShowLoadingLine(s, std::exchange(s.pendingLine, {}));
     ShowLoadingLine(s, {});
-  } else if (newDialog || s.lastDraw < 0 || now - s.lastDraw >= kDrawSeconds) {
+  } else if (due) {
     if (line != s.lastLine) s.lastDraw = now;
     ShowLoadingLine(s, std::move(line));
     s.pendingLine.clear();
