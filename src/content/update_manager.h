@@ -331,6 +331,8 @@ class UpdateManager : public engine::Component {
     std::string failure;
   };
   static std::shared_ptr<PoolWork> OffMainThread(std::function<void()> work, std::shared_ptr<const void> keep = {});
+  // The wait for such work: co_await Finished(work).
+  static engine::Until Finished(std::shared_ptr<PoolWork> work);
   // The server list of a finished request, read on the pool (see ReadServerList); the request is
   // let go on the main thread.
   struct ServerListRead {

@@ -197,7 +197,7 @@ engine::Routine UpdateManager::ParserLocalAssetInfo() {
             read->table = ParserResVersionList(read->text);
           },
           request);
-      co_await engine::Until{work, [](std::shared_ptr<PoolWork>& w) { return w->done; }};
+      co_await Finished(work);
       if (work->failure.empty()) {
         content = std::move(read->text);
         _localAssetInfoDic = std::move(read->table);
@@ -224,7 +224,7 @@ engine::Routine UpdateManager::ParserLocalAssetInfo() {
     auto request = BoundedGet(url, bounds.maxListBytes, bounds.listTimeoutMs);
     co_await request->SendWebRequest();
     auto read = std::make_shared<ServerListRead>();
-    co_await engine::Until{ReadServerListOnPool(request, read), [](std::shared_ptr<PoolWork>& w) { return w->done; }};
+    co_await Finished(ReadServerListOnPool(request, read));
     std::string& text = read->text;
     std::string& why = read->why;
     auto& list = read->list;

@@ -211,6 +211,10 @@ std::shared_ptr<UpdateManager::PoolWork> UpdateManager::OffMainThread(std::funct
   return state;
 }
 
+engine::Until UpdateManager::Finished(std::shared_ptr<PoolWork> work) {
+  return engine::Until{std::move(work), [](std::shared_ptr<PoolWork>& w) { return w->done; }};
+}
+
 std::shared_ptr<UpdateManager::PoolWork> UpdateManager::ReadServerListOnPool(std::shared_ptr<engine::WebRequest> request,
                                                                             std::shared_ptr<ServerListRead> read) {
   const engine::WebRequest* answer = request.get();
@@ -238,7 +242,7 @@ engine::Routine UpdateManager::FetchServerList() {
     auto request = BoundedGet(serverUrl, bounds.maxListBytes, bounds.listTimeoutMs);
     co_await request->SendWebRequest();
     auto read = std::make_shared<ServerListRead>();
-    co_await engine::Until{ReadServerListOnPool(request, read), [](std::shared_ptr<PoolWork>& w) { return w->done; }};
+    co_await Finished(ReadServerListOnPool(request, read));
     std::string& text = read->text;
     std::string& why = read->why;
     auto& list = read->list;
@@ -314,7 +318,7 @@ engine::Routine UpdateManager::ReadLocalList() {
     const engine::WebRequest* answer = request.get();
     auto work = OffMainThread([table, answer] { *table = ParserResVersionList(answer->downloadHandler()->data()); },
                               request);
-    co_await engine::Until{work, [](std::shared_ptr<PoolWork>& w) { return w->done; }};
+    co_await Finished(work);
     if (!work->failure.empty()) {
       engine::Log::Error(url + " : " + work->failure);
       co_return;
@@ -432,7 +436,7 @@ engine::Routine UpdateManager::CheckDownloadFiles() {
   _serverAssetInfoDic.Clear();
   hasLocalTable_ = false;
   auto work = OffMainThread([plan, fullPack = GameSetting::isFullPack] { PlanDownloads(*plan, fullPack); });
-  co_await engine::Until{work, [](std::shared_ptr<PoolWork>& w) { return w->done; }};
+  co_await Finished(work);
   if (RunEnded(run)) co_return;  // the run ended meanwhile: its tables are gone with it
   if (!work->failure.empty()) {
     engine::Log::Error("download plan failed: " + work->failure);
