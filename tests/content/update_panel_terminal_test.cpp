@@ -44,6 +44,13 @@ class UpdatePanelTerminalThreaded : public qrva::test::PanelTest {
     while ((n = std::fread(buf, 1, sizeof buf, out)) > 0) s.append(buf, n);
     return s;
   }
+  // Attaches the terminal and has the view's download at 10 % drawn (a draw is due at once).
+  void DrawnAtTen(UpdatePanel& view) {
+    UpdatePanelTerminal::Attach("", out);
+    view.InitView(true, "下载中", 0.02f);
+    view.setProgress(10);
+    Frames(1);
+  }
   std::FILE* out = nullptr;
 };
 
@@ -67,11 +74,8 @@ TEST_F(UpdatePanelTerminalThreaded, OneLinePerChangeOfTheLoadingView) {
 
 // Changes within a quarter second are drawn once, as the latest of them.
 TEST_F(UpdatePanelTerminalThreaded, RapidChangesDrawTheLatestStateAQuarterSecondApart) {
-  UpdatePanelTerminal::Attach("", out);
   UpdatePanel view;
-  view.InitView(true, "下载中", 0.02f);
-  view.setProgress(10);
-  Frames(1);
+  DrawnAtTen(view);
   for (int p : {20, 30, 40, 60}) {
     view.setProgress(p);
     Frames(1);
@@ -88,11 +92,8 @@ TEST_F(UpdatePanelTerminalThreaded, RapidChangesDrawTheLatestStateAQuarterSecond
 
 // A view that goes away within a quarter second of its last change still has that change drawn.
 TEST_F(UpdatePanelTerminalThreaded, TheLastStateIsDrawnBeforeTheViewGoesAway) {
-  UpdatePanelTerminal::Attach("", out);
   UpdatePanel view;
-  view.InitView(true, "下载中", 0.02f);
-  view.setProgress(10);
-  Frames(1);
+  DrawnAtTen(view);
   view.setProgress(100);
   Frames(1);
   view.Destory();
